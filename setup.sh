@@ -13,7 +13,7 @@ packages=(
     juce-modules-source                   # JUCE 7.0.5 with the VST3 SDK
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig-config fonts-dejavu-core   # so JUCE finds the system fonts at all
-    fonts-liberation2                     # the faces embedded for "Arial" and its relatives
+    fonts-liberation2 fonts-crosextra-carlito   # the faces embedded for "Arial" and "Calibri"
     xvfb xauth
 )
 

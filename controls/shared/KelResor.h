@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The shared artwork set: ten picture slots that the engine owns, so they outlive every editor.
+//   0      a wide panel strip (nothing draws it)
+//   1      the knob indicator strip, 61 frames side by side (3655 x 55)
+//   2..4   the knob bodies of kinds 0, 1 and 2 (80 x 80)
+//   5      the envelope display background (202 x 76)
+//   6, 7   white key up and down (25 x 152, no alpha)
+//   8, 9   black key up and down (16 x 100)
+// The constructor fills slots 0 and 6 to 9; each main editor fills slots 1 to 5. The slots hold
+// shared references to images decoded once by the framework's image cache; an empty slot draws
+// nothing. Message thread only.
+class KelResor : public juce::Component
+{
+public:
+    KelResor();
+    ~KelResor() override;
+
+    // Draws a knob at the top of a control of the given unscaled width: the body of the kind
+    // (0, 1 or 2; any other kind has none) at the opacity 0xbb, a shadow disc, then indicator
+    // frame 0..60; every coordinate and size is multiplied by zoom.
+    void drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const;
+
+    // Where frame 0..60 starts in the indicator strip: 60 x frame, less one for each of the
+    // thresholds 6, 18, 30, 42 and 54 that the frame exceeds.
+    static int indicatorSourceX(int frame) noexcept;
+
+    juce::Image images[10];
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KelResor)
+};

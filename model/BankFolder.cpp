@@ -1,0 +1,5 @@
+#include "model/BankFolder.h"
+
+BankFolder::BankFolder() = default;
+
+BankFolder::~BankFolder() = default;

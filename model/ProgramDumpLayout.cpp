@@ -1,0 +1,6 @@
+#include "model/ProgramDumpLayout.h"
+
+void fitWorkBuffer(ByteArray& buffer)
+{
+    buffer.resize(static_cast<size_t>(workBufferSize), 0);
+}

@@ -1,0 +1,92 @@
+#include "controls/shared/KelResor.h"
+
+#include <ArtworkData.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+struct PictureFormat
+{
+    int width, height;
+    bool hasAlpha;
+};
+
+// Every picture compiled in, with the size and format its widget draws it at. A picture added
+// to resources/artwork needs its row here.
+const std::map<juce::String, PictureFormat> expectedPictures = {
+    { "button_strip_16.png", { 100, 16, true } },
+    { "button_strip_18.png", { 100, 18, true } },
+    { "button_strip_22.png", { 100, 22, true } },
+    { "wide_strip.png", { 1440, 78, true } },
+    { "knob_indicator_strip.png", { 3655, 55, true } },
+    { "knob_body_0.png", { 80, 80, true } },
+    { "knob_body_1.png", { 80, 80, true } },
+    { "knob_body_2.png", { 80, 80, true } },
+    { "envelope_background.png", { 202, 76, true } },
+    { "white_key_up.png", { 25, 152, false } },
+    { "white_key_down.png", { 25, 152, false } },
+    { "black_key_up.png", { 16, 100, true } },
+    { "black_key_down.png", { 16, 100, true } },
+};
+} // namespace
+
+TEST(ArtworkData, EveryPictureHasTheSizeAndFormatItsWidgetExpects)
+{
+    std::map<juce::String, PictureFormat> unseen = expectedPictures;
+
+    for (int i = 0; i < ArtworkData::namedResourceListSize; ++i)
+    {
+        const juce::String file = ArtworkData::originalFilenames[i];
+        int size = 0;
+        const char* data = ArtworkData::getNamedResource(ArtworkData::namedResourceList[i], size);
+        const auto image = juce::ImageCache::getFromMemory(data, size);
+
+        const auto row = expectedPictures.find(file);
+        ASSERT_NE(row, expectedPictures.end()) << file << " is compiled in but has no expected format";
+        ASSERT_TRUE(image.isValid()) << file;
+        EXPECT_EQ(image.getWidth(), row->second.width) << file;
+        EXPECT_EQ(image.getHeight(), row->second.height) << file;
+        EXPECT_EQ(image.hasAlphaChannel(), row->second.hasAlpha) << file;
+        unseen.erase(file);
+    }
+
+    for (const auto& missing : unseen)
+        ADD_FAILURE() << missing.first << " is not compiled in";
+}
+
+TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
+{
+    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
+                                                       ArtworkData::knob_indicator_strip_pngSize);
+    ASSERT_EQ(strip.getWidth(), 3655);
+
+    std::vector<int> frameOfColumn((size_t) strip.getWidth(), -1);
+    for (int frame = 0; frame <= 60; ++frame)
+        for (int x = KelResor::indicatorSourceX(frame); x < KelResor::indicatorSourceX(frame) + 56; ++x)
+            frameOfColumn[(size_t) x] = frame;
+
+    std::vector<int> inkOfFrame(61, 0);
+    for (int x = 0; x < strip.getWidth(); ++x)
+        for (int y = 0; y < strip.getHeight(); ++y)
+            if (strip.getPixelAt(x, y).getAlpha() > 0)
+            {
+                ASSERT_NE(frameOfColumn[(size_t) x], -1) << "drawn outside every frame at x " << x;
+                ++inkOfFrame[(size_t) frameOfColumn[(size_t) x]];
+            }
+
+    for (int frame = 0; frame <= 60; ++frame)
+        EXPECT_GT(inkOfFrame[(size_t) frame], 0) << "frame " << frame << " is empty";
+
+    // The pointer turns: no frame repeats the one before it.
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        bool differs = false;
+        for (int x = 0; x < 56 && !differs; ++x)
+            for (int y = 0; y < strip.getHeight() && !differs; ++y)
+                differs = strip.getPixelAt(KelResor::indicatorSourceX(frame) + x, y)
+                          != strip.getPixelAt(KelResor::indicatorSourceX(frame - 1) + x, y);
+        EXPECT_TRUE(differs) << "frame " << frame << " repeats frame " << frame - 1;
+    }
+}
