@@ -10,8 +10,8 @@
 
 namespace
 {
-// XDG_CONFIG_HOME decides where JUCE's user application-data folder is, and so where the settings
-// folder lives: every process gets a fresh one and removes it when it ends.
+// The settings folder lives under $XDG_CONFIG_HOME when that is set (see settingsFolder()), so every
+// test process gets a fresh one and removes it when it ends; no test touches the real settings.
 class PrivateConfigFolder
 {
 public:

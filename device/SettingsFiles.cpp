@@ -1,0 +1,96 @@
+#include "device/SettingsFiles.h"
+
+namespace
+{
+juce::File userApplicationDataFolder()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE looks only at ~/.config/user-dirs.dirs; the XDG convention is the environment variable,
+    // when it holds an absolute path.
+    const auto configHome = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
+    if (juce::File::isAbsolutePath(configHome))
+        return juce::File(configHome);
+   #endif
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+}
+
+juce::File settingsFile(const char* name)
+{
+    return userApplicationDataFolder().getChildFile(juce::String("VarnexSettings/") + name);
+}
+} // namespace
+
+juce::File settingsFolder()
+{
+    return userApplicationDataFolder().getChildFile("VarnexSettings");
+}
+
+juce::File settingsFilePath() { return settingsFile("v5erarav.dat"); }
+juce::File banksFilePath() { return settingsFile("De5_data.dat"); }
+juce::File portsFilePath() { return settingsFile("vuzadoz5plports.dat"); }
+
+juce::MemoryBlock readFileIfExists(const juce::File& file)
+{
+    juce::MemoryBlock content;
+    if (file.existsAsFile())
+        file.loadFileAsData(content);
+    return content;
+}
+
+bool writeBlockToFile(const juce::MemoryBlock& block, const juce::File& file)
+{
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temporary(file);
+    {
+        juce::FileOutputStream out(temporary.getFile(), 8192);
+        if (out.failedToOpen())
+            return false;
+
+        if (block.getSize() > 0 && ! out.write(block.getData(), block.getSize()))
+            return false;
+
+        out.flush();
+        if (! out.getStatus().wasOk())
+            return false;
+    }
+
+    // A short write (a full disk, a file-size limit) does not always show in the stream's status.
+    if (temporary.getFile().getSize() != (juce::int64) block.getSize())
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+int detectHostFromPath(const juce::String& hostApplicationPath)
+{
+    const auto fileName = juce::File(hostApplicationPath).getFileName();
+
+    if (hostApplicationPath.contains("Live 6.")) return 1;
+    if (hostApplicationPath.contains("Live 7.")) return 2;
+    if (hostApplicationPath.contains("Live 8.")) return 3;
+    if (fileName.contains("Live")) return 4;
+    if (fileName.contains("Adobe Premiere")) return 5;
+    if (fileName.containsIgnoreCase("Logic")) return 6;
+    if (fileName.contains("Pro Tools")) return 9;
+    if (fileName.contains("Cubase 4")) return 14;
+    if (fileName.contains("Cubase 5")) return 15;
+    if (fileName.contains("Cubase 6")) return 18;
+    if (fileName.contains("Cubase 7")) return 19;
+    if (fileName.contains("Cubase")) return 17;
+    if (hostApplicationPath.contains("Wavelab 7")) return 22;
+    if (fileName.contains("Wavelab")) return 23;
+    if (fileName.contains("WaveBurner")) return 27;
+    if (fileName.containsIgnoreCase("Digital Performer")) return 28;
+    if (fileName.contains("reaper")) return 11;
+    if (hostApplicationPath.contains("Studio One")) return 29;
+    return 0;
+}
+
+int detectHost()
+{
+    static const int code =
+        detectHostFromPath(juce::File::getSpecialLocation(juce::File::hostApplicationPath).getFullPathName());
+    return code;
+}

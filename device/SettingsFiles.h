@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The files of the settings folder "VarnexSettings" under the user's application-data folder
+// (on Linux $XDG_CONFIG_HOME when it is set, else JUCE's choice, normally ~/.config), and the routines that read and replace them.
+
+juce::File settingsFolder();
+juce::File settingsFilePath();  // "v5erarav.dat", the settings record
+juce::File banksFilePath();     // "De5_data.dat", the ten program groups
+juce::File portsFilePath();     // "vuzadoz5plports.dat", the chosen port names
+
+// The whole content of the file when it exists and is no folder, else an empty block.
+juce::MemoryBlock readFileIfExists(const juce::File& file);
+
+// Replaces the file's content by the block (an empty block leaves an empty file), creating the
+// folder when it is missing. The block is written to a temporary file beside the target, which
+// is renamed over the target only once every byte is on disk: a failed or interrupted write
+// leaves the previous file whole. Returns false when the file could not be replaced.
+bool writeBlockToFile(const juce::MemoryBlock& block, const juce::File& file);
+
+// The code of the host application (6 for Logic, whose latency the engine compensates),
+// taken from the host's path once per process.
+int detectHost();
+int detectHostFromPath(const juce::String& hostApplicationPath);

@@ -1,0 +1,179 @@
+#include "DeviceTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using ::testing::ElementsAre;
+
+namespace
+{
+class PortsFile : public SettingsFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFolderTest::SetUp();
+        device->setInputs({ InMemoryMidiDevice::device("MyIn 2", "in-2"), InMemoryMidiDevice::device("MyIn", "in-1"),
+                            InMemoryMidiDevice::device("AB", "in-ab") });
+        device->setOutputs({ InMemoryMidiDevice::device("MyOut", "out-1"), InMemoryMidiDevice::device("AB", "out-ab") });
+    }
+
+    static Bytes text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+
+    static Bytes portFile(const char* input, const char* output, const char* third, const char* flag)
+    {
+        Bytes content = text(input);
+        content.push_back(0x0F);
+        for (auto b : text(output))
+            content.push_back(b);
+        content.push_back(0x10);
+        for (auto b : text(third))
+            content.push_back(b);
+        content.push_back(0x11);
+        for (auto b : text(flag))
+            content.push_back(b);
+        content.push_back(0x12);
+        return content;
+    }
+
+    static Bytes withoutLastByte(Bytes content)
+    {
+        content.pop_back();
+        return content;
+    }
+
+    static std::vector<juce::String> entries(const MidiCntrState& engine)
+    {
+        return { engine.portNames[0], engine.portNames[1], engine.portNames[2], engine.portNames[3] };
+    }
+};
+} // namespace
+
+TEST_F(PortsFile, AFreshStartWritesTheDefaultFileAndOpensNothing)
+{
+    auto engine = makeEngine();
+
+    EXPECT_EQ(fileBytes(portsFilePath()), portFile("NONE", "NONE", "NONE", "0"));
+    EXPECT_EQ(fileBytes(portsFilePath()).size(), 17u);
+    EXPECT_FALSE(engine->ports->inputOpen);
+    EXPECT_FALSE(engine->ports->outputOpen);
+    EXPECT_EQ(device->openInputCount() + device->openOutputCount(), 0);
+}
+
+TEST_F(PortsFile, StoredPortsAreReadAndReopenedByExactName)
+{
+    writeFileBytes(portsFilePath(), portFile("MyIn", "MyOut", "", "1"));
+    auto engine = makeEngine();
+
+    EXPECT_THAT(entries(*engine), ElementsAre("MyIn", "MyOut", "", "1"));
+    EXPECT_EQ(engine->ports->sysExChunkFlag.load(), 1);
+    EXPECT_TRUE(engine->ports->inputOpen);
+    EXPECT_EQ(engine->ports->selectedInput.load(), 1); // "MyIn", not the "MyIn 2" listed before it
+    EXPECT_TRUE(device->isInputStarted("in-1"));
+    EXPECT_FALSE(device->isInputOpen("in-2"));
+    EXPECT_TRUE(engine->ports->outputOpen);
+    EXPECT_EQ(engine->ports->selectedOutput.load(), 0);
+    EXPECT_TRUE(device->isBackgroundThreadRunning("out-1"));
+}
+
+TEST_F(PortsFile, NamesThatDoNotMatchExactlyOrAreTooShortOpenNothing)
+{
+    for (const auto& [input, output] : { std::pair<const char*, const char*> { "AB", "AB" }, { "myin", "myout" }, { "MyIn ", "MyOu" }, { "", "" } })
+    {
+        settingsFolder().deleteRecursively();
+        writeFileBytes(portsFilePath(), portFile(input, output, "NONE", "0"));
+        auto engine = makeEngine();
+
+        EXPECT_FALSE(engine->ports->inputOpen) << input;
+        EXPECT_FALSE(engine->ports->outputOpen) << output;
+        EXPECT_EQ(device->openInputCount() + device->openOutputCount(), 0) << input;
+    }
+}
+
+TEST_F(PortsFile, TheDefaultNameIsComparedLikeAnyOther)
+{
+    device->setInputs({ InMemoryMidiDevice::device("NONE", "in-none") });
+    auto engine = makeEngine();
+    EXPECT_TRUE(device->isInputStarted("in-none"));
+    EXPECT_FALSE(engine->ports->outputOpen);
+}
+
+TEST_F(PortsFile, DamagedFilesKeepTheFieldsTheyCannotRead)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes content;
+        std::vector<juce::String> expected;
+        int flag;
+    };
+    const std::vector<Case> cases {
+        { "no separator", text("MyInput"), { "NONE", "NONE", "NONE", "0" }, 0 },
+        { "input only", text("MyIn\x0F"), { "MyIn", "NONE", "NONE", "0" }, 0 },
+        { "no 0x10", text("MyIn\x0FMyOut\x11" "5\x12"), { "MyIn", "NONE", "NONE", "5" }, 5 },
+        { "no 0x11", text("MyIn\x0FMyOut\x10Third" "5\x12"), { "MyIn", "NONE", "NONE", "0" }, 0 },
+        { "no 0x12", withoutLastByte(portFile("MyIn", "MyOut", "Third", "7")), { "MyIn", "MyOut", "Third", "0" }, 0 },
+        { "0x10 before 0x0F", text("MyIn\x10Out\x0FThird\x11" "1\x12"), { "MyIn\x10Out", "NONE", "NONE", "1" }, 1 },
+        { "0x12 before 0x11", text("MyIn\x0FMyOut\x10Th\x12" "1\x11"), { "MyIn", "MyOut", "Th\x12" "1", "0" }, 0 },
+        { "sign and blanks", portFile("MyIn", "MyOut", "", " -3"), { "MyIn", "MyOut", "", "-3" }, -3 },
+        { "not a number", portFile("MyIn", "MyOut", "x", "abc"), { "MyIn", "MyOut", "x", "0" }, 0 },
+        { "two bytes", text("AB"), { "NONE", "NONE", "NONE", "0" }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        settingsFolder().deleteRecursively();
+        writeFileBytes(portsFilePath(), c.content);
+        auto engine = makeEngine();
+
+        EXPECT_EQ(entries(*engine), c.expected) << c.name;
+        EXPECT_EQ(engine->ports->sysExChunkFlag.load(), c.flag) << c.name;
+    }
+}
+
+TEST_F(PortsFile, AFileOfTwoBytesOrFewerIsRewrittenFromTheCurrentValues)
+{
+    writeFileBytes(portsFilePath(), text("AB"));
+    auto engine = makeEngine();
+    EXPECT_EQ(fileBytes(portsFilePath()), portFile("NONE", "NONE", "NONE", "0"));
+}
+
+TEST_F(PortsFile, RewritingStoresTheChosenNamesAndTheChunkFlag)
+{
+    auto engine = makeEngine();
+    engine->portNames.set(0, "MyIn");
+    engine->portNames.set(1, "MyOut");
+    engine->ports->sysExChunkFlag = 1;
+
+    engine->loadPortsFile(1);
+    EXPECT_EQ(fileBytes(portsFilePath()), portFile("MyIn", "MyOut", "NONE", "1"));
+    EXPECT_EQ(engine->portNames[3], "1");
+
+    engine.reset();
+    engine = makeEngine();
+    EXPECT_TRUE(engine->ports->inputOpen);
+    EXPECT_TRUE(engine->ports->outputOpen);
+    EXPECT_EQ(engine->ports->sysExChunkFlag.load(), 1);
+}
+
+TEST_F(PortsFile, NamesBeyondAsciiSurviveTheRoundTrip)
+{
+    const auto name = juce::String::fromUTF8("Ger\xc3\xa4t MIDI");
+    device->setInputs({ InMemoryMidiDevice::device(name, "in-u") });
+
+    auto engine = makeEngine();
+    engine->portNames.set(0, name);
+    engine->savePortsFile();
+    engine.reset();
+
+    engine = makeEngine();
+    EXPECT_EQ(engine->portNames[0], name);
+    EXPECT_TRUE(device->isInputStarted("in-u"));
+
+    // A file holding one byte per character still reads.
+    settingsFolder().deleteRecursively();
+    writeFileBytes(portsFilePath(), text("Ger\xe4t MIDI\x0FNONE\x10NONE\x11" "0\x12"));
+    engine = makeEngine();
+    EXPECT_EQ(engine->portNames[0], name);
+}
