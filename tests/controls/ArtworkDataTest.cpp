@@ -29,6 +29,22 @@ const std::map<juce::String, PictureFormat> expectedPictures = {
     { "white_key_down.png", { 25, 152, false } },
     { "black_key_up.png", { 16, 100, true } },
     { "black_key_down.png", { 16, 100, true } },
+    { "check_box_checked.png", { 20, 11, true } },
+    { "check_box_unchecked.png", { 20, 11, true } },
+    { "check_box_pressed.png", { 20, 11, true } },
+    { "button_strip_20.png", { 100, 20, true } },
+    { "led_strip.png", { 28, 9, true } },
+    { "scroll_strip_horizontal.png", { 153, 18, true } },
+    { "scroll_strip_vertical.png", { 16, 153, true } },
+    { "rate_slider.png", { 200, 18, true } },
+    { "rate_slider_ends_pressed.png", { 200, 18, true } },
+    { "zoom_box.png", { 50, 14, true } },
+    { "resize_corner.png", { 14, 14, true } },
+    { "bar_background.png", { 2180, 184, false } },
+    { "logo_prophet_5.png", { 300, 60, true } },
+    { "logo_prophet_10.png", { 300, 60, true } },
+    { "grid_row.png", { 240, 62, true } },
+    { "grid_thumb.png", { 14, 31, true } },
 };
 } // namespace
 

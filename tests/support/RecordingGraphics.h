@@ -28,9 +28,25 @@ public:
         bool isPath;
     };
 
+    struct GlyphDraw
+    {
+        int glyph;
+        juce::Point<float> origin; // the glyph's pen position on its baseline
+        juce::Font font;
+        juce::Colour colour;
+    };
+
     std::vector<ImageDraw> images;
     std::vector<Fill> fills;
+    std::vector<GlyphDraw> glyphs;
     int glyphCount = 0;
+
+    // The text drawn on the baseline y (within half a pixel) between the x bounds, left to right.
+    // White space draws no glyph, so blanks are put back from the gaps between glyphs.
+    juce::String textOnBaseline(float y, float fromX = -1.0e6f, float toX = 1.0e6f) const;
+
+    // The glyphs that textOnBaseline reads, left to right.
+    std::vector<GlyphDraw> glyphsOnBaseline(float y, float fromX = -1.0e6f, float toX = 1.0e6f) const;
 
     bool isVectorDevice() const override { return false; }
     void setOrigin(juce::Point<int> origin) override;
@@ -59,7 +75,7 @@ public:
     void drawLine(const juce::Line<float>& line) override;
     void setFont(const juce::Font& font) override { state.font = font; }
     const juce::Font& getFont() override { return state.font; }
-    void drawGlyph(int, const juce::AffineTransform&) override { ++glyphCount; }
+    void drawGlyph(int glyph, const juce::AffineTransform& transform) override;
 
 private:
     struct State

@@ -4,6 +4,8 @@
 
 #include "ArtworkStyle.h"
 
+#include <FontData.h>
+
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -254,6 +256,195 @@ void paintBlackKey(juce::Graphics& g, int w, int h, bool down)
 }
 
 //==============================================================================
+// Check boxes: a dark well with a red tick. The box draws them at (2, 2), 20 x 11.
+void paintCheckBox(juce::Graphics& g, int w, int h, juce::Colour well, juce::Colour rim, juce::Colour mark)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat().reduced(0.5f);
+    g.setColour(well);
+    g.fillRoundedRectangle(area, 2.0f);
+    g.setColour(rim);
+    g.drawRoundedRectangle(area, 2.0f, 1.0f);
+
+    if (!mark.isTransparent())
+    {
+        juce::Path tick;
+        tick.startNewSubPath(6.0f, 5.5f);
+        tick.lineTo(9.0f, 8.0f);
+        tick.lineTo(14.5f, 2.5f);
+        g.setColour(mark);
+        g.strokePath(tick, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+//==============================================================================
+// The LED strip: the dark LED in columns 0-13, the lit one in columns 14-27. The switch draws the
+// lit half from column 15 on at its x 0, so the lit LED sits one column further right in the strip
+// than the dark one does in its half, and both land on the same pixels.
+void paintLed(juce::Graphics& g, float left, bool lit)
+{
+    const auto body = juce::Rectangle<float>(left + 1.0f, 0.5f, 11.0f, 8.0f);
+    if (lit)
+    {
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe6f7ff), body.getCentreX(), body.getY() + 2.0f,
+                                               juce::Colour(0xff5cc3f5), body.getCentreX(), body.getBottom(), true));
+    }
+    else
+    {
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xff4b5866), body.getCentreX(), body.getY() + 2.0f,
+                                               juce::Colour(0xff222a33), body.getCentreX(), body.getBottom(), true));
+    }
+    g.fillEllipse(body.reduced(1.0f));
+    g.setColour(juce::Colour(0xff101418));
+    g.drawEllipse(body.reduced(0.5f), 1.0f);
+}
+
+void paintLedStrip(juce::Graphics& g, int, int)
+{
+    paintLed(g, 0.0f, false);
+    paintLed(g, 15.0f, true);
+}
+
+//==============================================================================
+// Scroll-bar strips. The bars draw only a 2-pixel slice (columns 5-6 of the horizontal strip,
+// rows 5-6 of the vertical one) stretched over the bar and the thumb, so the whole strip is one
+// gradient across the bar's thickness (14 pixels), with a darker lip beyond it.
+void paintHorizontalScrollStrip(juce::Graphics& g, int w, int h)
+{
+    fillVertical(g, { 0.0f, 0.0f, (float) w, 14.0f }, juce::Colour(0xffd0d2d5), juce::Colour(0xff5d6066));
+    g.setColour(juce::Colour(0xff3a3c40));
+    g.fillRect(0, 14, w, h - 14);
+}
+
+void paintVerticalScrollStrip(juce::Graphics& g, int w, int h)
+{
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xffd0d2d5), 0.0f, 0.0f, juce::Colour(0xff5d6066), 14.0f,
+                                           0.0f, false));
+    g.fillRect(0, 0, 14, h);
+    g.setColour(juce::Colour(0xff3a3c40));
+    g.fillRect(14, 0, w - 14, h);
+}
+
+//==============================================================================
+// The rate slider: grey ends with light blue minus and plus marks and a warm brown track from
+// x 18 to x 182. The slider blacks out the track right of its value and writes the value over it.
+void paintRateSlider(juce::Graphics& g, int w, int h, bool pressed)
+{
+    const auto endTop = pressed ? juce::Colour(0xff6d7075) : juce::Colour(0xffb9bcc0);
+    const auto endBottom = pressed ? juce::Colour(0xff44474b) : juce::Colour(0xff7c7f84);
+    for (const int x : { 0, 182 })
+    {
+        fillVertical(g, { (float) x, 0.0f, 18.0f, (float) h }, endTop, endBottom);
+        g.setColour(buttonOuterEdge);
+        g.drawRect(x, 0, 18, h, 1);
+    }
+
+    const auto mark = pressed ? juce::Colour(0xffbfe9ff) : juce::Colour(0xff8ad3f7);
+    g.setColour(mark);
+    g.fillRect(4, 8, 10, 2);    // minus
+    g.fillRect(186, 8, 10, 2);  // plus
+    g.fillRect(190, 4, 2, 10);
+
+    fillVertical(g, { 18.0f, 0.0f, 164.0f, (float) h }, juce::Colour(0xff9a6a3c), juce::Colour(0xff5e3b1e));
+    g.setColour(juce::Colour(0xff2b1a0c));
+    g.drawRect(18, 0, 164, h, 1);
+    g.setColour(juce::Colours::white.withAlpha(0.18f));
+    g.fillRect(19, 1, 162, 1);
+    juce::ignoreUnused(w);
+}
+
+//==============================================================================
+// The zoom corner: a light box behind the percentage (x 0-38) and a grip on the right, which is
+// the zone that is dragged.
+void paintGrip(juce::Graphics& g, float right, float bottom, float size)
+{
+    for (int i = 1; i <= 3; ++i)
+    {
+        const float d = size * (float) i / 3.0f;
+        g.setColour(juce::Colours::white.withAlpha(0.5f));
+        g.drawLine(right - d, bottom - 1.0f, right - 1.0f, bottom - d, 1.0f);
+        g.setColour(juce::Colours::black.withAlpha(0.6f));
+        g.drawLine(right - d + 1.0f, bottom - 1.0f, right - 1.0f, bottom - d + 1.0f, 1.0f);
+    }
+}
+
+void paintZoomBox(juce::Graphics& g, int w, int h)
+{
+    fillVertical(g, { 0.0f, 0.0f, 39.0f, (float) h }, juce::Colour(0xffe4e5e7), juce::Colour(0xffb4b7bb));
+    g.setColour(buttonOuterEdge);
+    g.drawRect(0, 0, 39, h, 1);
+    fillVertical(g, { 39.0f, 0.0f, (float) (w - 39), (float) h }, panelHighlight, panelBottom);
+    paintGrip(g, (float) w, (float) h, 10.0f);
+}
+
+void paintResizeCorner(juce::Graphics& g, int w, int h)
+{
+    fillVertical(g, { 0.0f, 0.0f, (float) w, (float) h }, panelHighlight, panelBottom);
+    paintGrip(g, (float) w, (float) h, 11.0f);
+}
+
+//==============================================================================
+// The bars' background: brushed panel, drawn scaled to the top bar and the edit bar (both
+// darken it further).
+void paintBarBackground(juce::Graphics& g, int w, int h)
+{
+    fillBrushedPanel(g, { 0, 0, w, h }, 2180184);
+}
+
+//==============================================================================
+// Model logos: the model name in wide-spaced bold letters of the embedded sans face, silver on
+// nothing, over a thin blue rule.
+void paintModelLogo(juce::Graphics& g, int w, int h, const juce::String& model)
+{
+    juce::GlyphArrangement glyphs;
+    const juce::Font font(juce::Typeface::createSystemTypefaceFor(FontData::LiberationSansBold_ttf,
+                                                                  FontData::LiberationSansBold_ttfSize));
+    glyphs.addLineOfText(font.withHeight(30.0f).withExtraKerningFactor(0.12f), model, 0.0f, 0.0f);
+    juce::Path text;
+    glyphs.createPath(text);
+
+    const auto box = juce::Rectangle<float>(8.0f, 8.0f, (float) w - 16.0f, 34.0f);
+    text.applyTransform(text.getTransformToScaleToFit(box, true, juce::Justification::centred));
+
+    g.setColour(juce::Colours::black.withAlpha(0.55f));
+    g.fillPath(text, juce::AffineTransform::translation(1.5f, 1.5f));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xfff4f5f6), 0.0f, box.getY(), juce::Colour(0xff9ea3aa), 0.0f,
+                                           box.getBottom(), false));
+    g.fillPath(text);
+
+    const float ruleY = (float) h - 12.0f;
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0x0035c5f4), 8.0f, ruleY, juce::Colour(0xff35c5f4),
+                                           (float) w * 0.5f, ruleY, false));
+    g.fillRect(8.0f, ruleY, (float) w * 0.5f - 8.0f, 2.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff35c5f4), (float) w * 0.5f, ruleY, juce::Colour(0x0035c5f4),
+                                           (float) w - 8.0f, ruleY, false));
+    g.fillRect((float) w * 0.5f, ruleY, (float) w * 0.5f - 8.0f, 2.0f);
+}
+
+//==============================================================================
+// The program list: a row background (drawn faintly, scaled to each row) and the scroll thumb.
+void paintGridRow(juce::Graphics& g, int w, int h)
+{
+    fillVertical(g, { 0.0f, 0.0f, (float) w, (float) h }, juce::Colour(0xff5a6068), juce::Colour(0xff2c3036));
+    g.setColour(juce::Colours::white.withAlpha(0.35f));
+    g.fillRect(0, 0, w, 1);
+    g.setColour(juce::Colours::black);
+    g.fillRect(0, h - 2, w, 2);
+}
+
+void paintGridThumb(juce::Graphics& g, int w, int h)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat().reduced(1.0f, 0.5f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xffc9ccd0), area.getX(), 0.0f, juce::Colour(0xff6f747b),
+                                           area.getRight(), 0.0f, false));
+    g.fillRoundedRectangle(area, 3.0f);
+    g.setColour(juce::Colour(0xff2a2d31));
+    g.drawRoundedRectangle(area, 3.0f, 1.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.35f));
+    for (const int y : { 12, 15, 18 })
+        g.fillRect(4, y, w - 8, 1);
+}
+
+//==============================================================================
 const Picture pictures[] = {
     { "button_strip_16.png", 100, 16, true, paintButtonStrip },
     { "button_strip_18.png", 100, 18, true, paintButtonStrip },
@@ -268,6 +459,31 @@ const Picture pictures[] = {
     { "white_key_down.png", 25, 152, false, [](auto& g, int w, int h) { paintWhiteKey(g, w, h, true); } },
     { "black_key_up.png", 16, 100, true, [](auto& g, int w, int h) { paintBlackKey(g, w, h, false); } },
     { "black_key_down.png", 16, 100, true, [](auto& g, int w, int h) { paintBlackKey(g, w, h, true); } },
+    { "check_box_checked.png", 20, 11, true,
+      [](auto& g, int w, int h) {
+          paintCheckBox(g, w, h, juce::Colour(0xff121314), juce::Colour(0xff3a3d41), juce::Colour(0xffff2a1f));
+      } },
+    { "check_box_unchecked.png", 20, 11, true,
+      [](auto& g, int w, int h) {
+          paintCheckBox(g, w, h, juce::Colour(0xff8a8d92), juce::Colour(0xff4a4d52), juce::Colours::transparentBlack);
+      } },
+    { "check_box_pressed.png", 20, 11, true,
+      [](auto& g, int w, int h) {
+          paintCheckBox(g, w, h, juce::Colour(0xff08090a), juce::Colour(0xff2a2c2f), juce::Colour(0xff7a1a15));
+      } },
+    { "button_strip_20.png", 100, 20, true, paintButtonStrip },
+    { "led_strip.png", 28, 9, true, paintLedStrip },
+    { "scroll_strip_horizontal.png", 153, 18, true, paintHorizontalScrollStrip },
+    { "scroll_strip_vertical.png", 16, 153, true, paintVerticalScrollStrip },
+    { "rate_slider.png", 200, 18, true, [](auto& g, int w, int h) { paintRateSlider(g, w, h, false); } },
+    { "rate_slider_ends_pressed.png", 200, 18, true, [](auto& g, int w, int h) { paintRateSlider(g, w, h, true); } },
+    { "zoom_box.png", 50, 14, true, paintZoomBox },
+    { "resize_corner.png", 14, 14, true, paintResizeCorner },
+    { "bar_background.png", 2180, 184, false, paintBarBackground },
+    { "logo_prophet_5.png", 300, 60, true, [](auto& g, int w, int h) { paintModelLogo(g, w, h, "Prophet-5"); } },
+    { "logo_prophet_10.png", 300, 60, true, [](auto& g, int w, int h) { paintModelLogo(g, w, h, "Prophet-10"); } },
+    { "grid_row.png", 240, 62, true, paintGridRow },
+    { "grid_thumb.png", 14, 31, true, paintGridThumb },
 };
 
 bool writePicture(const Picture& picture, const juce::File& folder)
