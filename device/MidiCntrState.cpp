@@ -3,6 +3,7 @@
 #include "device/JuceMidiDeviceAccess.h"
 #include "device/SettingsFiles.h"
 #include "model/ProgramConstants.h"
+#include "model/ProgramDumpLayout.h"
 
 #include <cstring>
 
@@ -18,6 +19,42 @@ constexpr int latencyModeMedium = 402;
 
 const char* const portNameDefaults[] = { "NONE", "NONE", "NONE", "0" };
 constexpr juce::uint8 portSeparators[] = { 0x0F, 0x10, 0x11, 0x12 };
+
+// Commands of the synthesizer's system-exclusive messages (byte 3).
+constexpr juce::uint8 programRequest = 0x05;
+constexpr juce::uint8 editBufferRequest = 0x06;
+constexpr juce::uint8 globalsRequest = 0x0E;
+constexpr juce::uint8 globalsDump = 0x0F;
+constexpr juce::uint8 universalNonRealtime = 0x7E;
+constexpr juce::uint8 deviceInquiryReply = 0x06;
+
+// Internal parameter numbers of the host reports.
+constexpr int controllerParameterBase = 159;
+constexpr int aftertouchParameterBase = 287;
+constexpr int pitchBendParameter = 415;
+constexpr int channelPressureParameter = 416;
+
+// An unfinished system-exclusive message grows by the timing clocks that follow it up to this size.
+constexpr size_t sysexBufferLimit = 4096;
+
+constexpr int firstFactoryGroup = 5;
+constexpr int lastUserGroup = 4;
+constexpr int lastGroup = MidiCntrState::numGroups - 1;
+
+bool isCompleteSysEx(const juce::uint8* bytes, size_t size)
+{
+    return bytes != nullptr && size >= 2 && bytes[0] == SysexBytes::start && bytes[size - 1] == SysexBytes::end;
+}
+
+// The last group a receive fills.
+int lastGroupOfReceive(int command, int firstGroup)
+{
+    if (command == TransferCommand::receiveUserGroups)
+        return lastUserGroup;
+    if (command == TransferCommand::receiveFactoryGroups || command == TransferCommand::receiveAllGroups)
+        return lastGroup;
+    return firstGroup;
+}
 
 // Port names are written as UTF-8; a file from an older writer may hold one byte per character.
 juce::String decodePortName(const juce::uint8* bytes, int size)
@@ -118,6 +155,7 @@ MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int host
 
 MidiCntrState::~MidiCntrState()
 {
+    transmitPacer.stop();
     loadSettings(1);
     writeBanksFile();
     // Closing the ports first ends every input callback before the program data goes.
@@ -491,6 +529,489 @@ void MidiCntrState::selectProgram(int index, bool send, bool notify)
 }
 
 //==============================================================================
-void MidiCntrState::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage&)
+void MidiCntrState::requestGlobalParameters()
 {
+    globalsReceived = false;
+    postEvent(EventCode::globalsRequested);
+
+    const juce::uint8 request[] = { SysexBytes::start, SysexBytes::manufacturer, SysexBytes::device, globalsRequest, SysexBytes::end };
+    ports->sendSysEx(request, (int) sizeof(request));
+}
+
+void MidiCntrState::sendSysExRequest(int type, int group, int slot)
+{
+    if (! ports->outputOpen)
+        return;
+
+    if (type == programRequest)
+    {
+        // The synthesizer has no program outside these; a byte above 127 would break the message.
+        if (! isValidGroup(group) || ! isValidSlot(slot))
+            return;
+
+        const juce::uint8 request[] = { SysexBytes::start, SysexBytes::manufacturer, SysexBytes::device, programRequest,
+                                        (juce::uint8) group, (juce::uint8) slot, SysexBytes::end };
+        ports->sendSysEx(request, (int) sizeof(request));
+    }
+    else if (type == editBufferRequest)
+    {
+        const juce::uint8 request[] = { SysexBytes::start, SysexBytes::manufacturer, SysexBytes::device, editBufferRequest, SysexBytes::end };
+        ports->sendSysEx(request, (int) sizeof(request));
+    }
+}
+
+void MidiCntrState::parseSysEx(const juce::uint8* bytes, int count)
+{
+    if (bytes == nullptr || count <= 3 || ! isCompleteSysEx(bytes, (size_t) count))
+        return;
+
+    if (bytes[1] == universalNonRealtime && bytes[3] == deviceInquiryReply)
+        return; // the synthesizer identifying itself: nothing to take from it
+
+    // Only this synthesizer's messages: another maker's dump must not touch programs or settings.
+    if (bytes[1] != SysexBytes::manufacturer || bytes[2] != SysexBytes::device)
+        return;
+
+    switch (bytes[3])
+    {
+        case globalsDump: parseGlobalsDump(bytes, count); break;
+        case ProgramDump::command:
+        case EditBufferDump::command: parseProgramDump(bytes, count); break;
+        default: break;
+    }
+}
+
+void MidiCntrState::parseGlobalsDump(const juce::uint8* bytes, int count)
+{
+    // The data bytes lie between the command byte and the final F7.
+    const int dataCount = juce::jmin(numGlobalParameters, count - 5);
+    for (int i = 0; i < dataCount; ++i)
+        globalParameters[(size_t) i] = bytes[4 + i];
+
+    globalsReceived = true;
+
+    // Byte 2 is the synthesizer's channel; a dump too short to carry it leaves the channel alone.
+    constexpr int channelByte = 2;
+    if (dataCount > channelByte)
+    {
+        const int value = (juce::int8) globalParameters[(size_t) channelByte].load();
+        if (value < 17)
+        {
+            const int channel = juce::jmax(1, value);
+            if (channel != midiChannel)
+            {
+                midiChannel = channel;
+                settings.setByte(SettingsBlock::midiChannel, channel);
+                postEvent(EventCode::midiChannelChanged);
+            }
+        }
+    }
+
+    postEvent(EventCode::globalsReceived);
+}
+
+void MidiCntrState::parseProgramDump(const juce::uint8* bytes, int count)
+{
+    if (bytes == nullptr || count <= EditBufferDump::commandOffset)
+        return;
+
+    const bool isProgramDump = bytes[ProgramDump::commandOffset] == ProgramDump::command;
+    if (! isProgramDump && bytes[EditBufferDump::commandOffset] != EditBufferDump::command)
+        return;
+    if (count < (isProgramDump ? ProgramDump::size : EditBufferDump::size))
+        return;
+
+    const int group = isProgramDump ? bytes[ProgramDump::groupOffset] : -1;
+    const int slot = isProgramDump ? bytes[ProgramDump::slotOffset] : -1;
+    const auto* packed = bytes + (isProgramDump ? ProgramDump::packedOffset : EditBufferDump::packedOffset);
+
+    // A program dump for a place the engine does not have stores nothing at all.
+    if (isProgramDump && (! isValidGroup(group) || ! isValidSlot(slot)))
+        return;
+
+    const juce::ScopedLock sl(lock);
+
+    if (! isProgramDump)
+    {
+        dumpDecoder.unpackProgramData(packed, PackedProgramData::size);
+        programGroup->setCurrentFromBlock(dumpDecoder.data);
+        postEvent(EventCode::currentProgramChanged);
+        return;
+    }
+
+    if (groupReceive && transferBusy)
+    {
+        // Only the answer to the last request continues the receive; any other dump (another
+        // program, another group) would store where it was not asked for and lose the sequence.
+        if (group != expectedGroup || slot != expectedSlot)
+            return;
+
+        dumpDecoder.unpackProgramData(packed, PackedProgramData::size);
+        groups[group]->setSlotFromBlock(slot, dumpDecoder.data);
+        postEvent(EventCode::progress(group, slot));
+
+        if (slot < programsPerGroup - 1)
+        {
+            expectedSlot = slot + 1;
+        }
+        else if (group < lastGroupOfReceive(transferCommand, group))
+        {
+            expectedGroup = group + 1;
+            expectedSlot = 0;
+            transferGroup = expectedGroup;
+        }
+        else
+        {
+            postTransferEnd();
+            return;
+        }
+
+        // Still under the lock, so that a cancel on the message thread either comes first (and
+        // this dump is not taken) or finds the request out and awaits its answer.
+        sendSysExRequest(programRequest, expectedGroup, expectedSlot);
+        return;
+    }
+
+    if (lateAnswerAwaited)
+    {
+        lateAnswerAwaited = false;
+        if ((juce::int32) (millisecondCounter() - lateAnswerSince) < (juce::int32) lateAnswerWindowMs)
+            return; // the answer to a cancelled receive must not replace the selection or the edit buffer
+    }
+
+    dumpDecoder.unpackProgramData(packed, PackedProgramData::size);
+    currentGroup = group;
+    currentSlot = slot;
+    groups[group]->setSlotFromBlock(slot, dumpDecoder.data);
+    postEvent(EventCode::groupContentsChanged);
+    programGroup->setCurrentFromBlock(dumpDecoder.data);
+    postEvent(EventCode::currentProgramChanged);
+}
+
+void MidiCntrState::storeProgram(bool toGroup, int group, int slot, const juce::uint8* bytes, int count)
+{
+    if (bytes == nullptr || count <= 0)
+        return;
+    if (toGroup && (! isValidGroup(group) || ! isValidSlot(slot)))
+        return;
+
+    // Exactly one program: a longer block must not run into the following slots.
+    ByteArray program((size_t) programSize, 0);
+    std::memcpy(program.data(), bytes, (size_t) juce::jmin(count, programSize));
+
+    const juce::ScopedLock sl(lock);
+    if (toGroup)
+    {
+        groups[group]->setSlotFromBlock(slot, program);
+        postEvent(EventCode::groupContentsChanged);
+    }
+    else
+    {
+        programGroup->setCurrentFromBlock(program);
+    }
+    postEvent(EventCode::currentProgramChanged);
+}
+
+void MidiCntrState::sendCurrentProgram()
+{
+    ByteArray program;
+    {
+        const juce::ScopedLock sl(lock);
+        program = programGroup->currentProgram;
+    }
+
+    const auto dump = DSI_Program::packEditBufferDump(program);
+    ports->sendSysEx(dump.data(), (int) dump.size());
+}
+
+void MidiCntrState::sendProgramDump(int group, int slot, const ByteArray& program)
+{
+    if (! isValidGroup(group) || ! isValidSlot(slot))
+        return;
+
+    const auto dump = DSI_Program::packProgramDump(group, slot, program);
+    ports->sendSysEx(dump.data(), (int) dump.size());
+}
+
+//==============================================================================
+bool MidiCntrState::startTransfer(int command, int group, int sourceGroup)
+{
+    if (TransferCommand::isReceive(command))
+    {
+        int firstGroup = 0;
+        if (command == TransferCommand::receiveGroup)
+            firstGroup = group;
+        else if (command == TransferCommand::receiveFactoryGroups)
+            firstGroup = firstFactoryGroup;
+
+        if (! isValidGroup(firstGroup))
+            return false;
+
+        const juce::ScopedLock sl(lock);
+        if (transferBusy)
+            return false;
+
+        // Everything is in place before the request goes out: the answer may arrive at once.
+        expectedGroup = firstGroup;
+        expectedSlot = 0;
+        lateAnswerAwaited = false;
+        transferCommand = command;
+        transferGroup = firstGroup;
+        groupReceive = true;
+        transferBusy = true;
+
+        sendSysExRequest(programRequest, firstGroup, 0);
+        return true;
+    }
+
+    if (! TransferCommand::isTransmit(command))
+        return false;
+
+    int firstGroup = command == TransferCommand::transmitUserGroups ? 0 : firstFactoryGroup;
+    int source = firstGroup;
+    if (command == TransferCommand::transmitGroup)
+    {
+        firstGroup = group;
+        source = sourceGroup < 0 ? group : sourceGroup;
+    }
+
+    if (! isValidGroup(firstGroup) || ! isValidGroup(source))
+        return false;
+
+    {
+        const juce::ScopedLock sl(lock);
+        if (transferBusy)
+            return false;
+
+        transferCommand = command;
+        transferGroup = firstGroup;
+        transmitState = TransferCommand::transmitGroup;
+        transmitTicks = 0;
+        groupReceive = false;
+        transferBusy = true;
+    }
+
+    transmitFirstGroup = firstGroup;
+    transmitSourceGroup = source;
+    transmitCount = (command == TransferCommand::transmitGroup ? 1 : factoryGroupCount) * programsPerGroup;
+    transmitPosition = 0;
+
+    transferTimerOn = true;
+    transmitPacer.start(transmitPaceMs);
+    transmitNextProgram(); // the first dump goes out at once
+    return true;
+}
+
+void MidiCntrState::cancelTransfer()
+{
+    transmitPacer.stop();
+
+    const juce::ScopedLock sl(lock);
+    if (! transferBusy)
+        return;
+
+    // The synthesizer may still answer the last request; that answer belongs to no transfer.
+    if (groupReceive && expectedGroup >= 0)
+    {
+        lateAnswerAwaited = true;
+        lateAnswerSince = millisecondCounter();
+    }
+
+    postTransferEnd();
+}
+
+void MidiCntrState::transmitNextProgram()
+{
+    const int command = transferCommand;
+    if (! transferBusy || ! TransferCommand::isTransmit(command) || transmitPosition >= transmitCount)
+    {
+        // The transfer ended (or its fields were cleared) since the last tick.
+        transmitPacer.stop();
+        return;
+    }
+
+    const int position = transmitPosition++;
+    const bool oneGroup = command == TransferCommand::transmitGroup;
+    const int group = transmitFirstGroup + (oneGroup ? 0 : position / programsPerGroup);
+    const int slot = position % programsPerGroup;
+    const int source = oneGroup ? transmitSourceGroup : group;
+
+    ByteArray program((size_t) programSize, 0);
+    {
+        const juce::ScopedLock sl(lock);
+        const auto& data = groups[source]->data;
+        const size_t first = (size_t) (slot * programSize);
+        if (first < data.size())
+            std::copy(data.begin() + (std::ptrdiff_t) first,
+                      data.begin() + (std::ptrdiff_t) juce::jmin(data.size(), first + (size_t) programSize),
+                      program.begin());
+    }
+
+    transferGroup = group;
+    sendProgramDump(group, slot, program);
+    postEvent(EventCode::progress(group, slot));
+
+    if (transmitPosition == transmitCount)
+    {
+        transmitPacer.stop();
+        postTransferEnd();
+    }
+}
+
+void MidiCntrState::postTransferEnd()
+{
+    const juce::ScopedLock sl(lock);
+    expectedGroup = -1;
+    transferBusy = false;
+    groupReceive = false;
+    transferCommand = TransferCommand::none;
+    transmitState = 0;
+    transferTimerOn = false;
+    postEvent(EventCode::groupContentsChanged);
+    postEvent(EventCode::transferEnded);
+}
+
+//==============================================================================
+void MidiCntrState::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (data == nullptr || size < 1)
+        return;
+
+    const int status = data[0];
+    if (status == 0xF0 || status == 0xF8)
+    {
+        accumulateSysEx(data, size);
+        return;
+    }
+
+    const int kind = status & 0xF0;
+    if (kind == 0xB0 && size >= 3)
+    {
+        const int controller = data[1];
+        if (controller == 6 || controller == 38 || controller == 98 || controller == 99)
+        {
+            receiveNrpn(controller, data[2]);
+            return;
+        }
+        if (controller == 32)
+            receiveBankSelect(data[2]);
+    }
+    else if (kind == 0xC0 && size >= 2)
+    {
+        receiveProgramChange(data[1]);
+    }
+
+    queueMidiForHost(message);
+}
+
+void MidiCntrState::handlePartialSysexMessage(juce::MidiInput*, const juce::uint8*, int, double)
+{
+    // A new message is arriving, so one still held will never be finished. Only complete
+    // messages reach the parser: a cut-off dump would store a damaged program.
+    if (sysexBuffer.empty())
+        return;
+
+    ByteArray message;
+    message.swap(sysexBuffer);
+    if (isCompleteSysEx(message.data(), message.size()))
+        parseSysEx(message.data(), (int) message.size());
+}
+
+void MidiCntrState::accumulateSysEx(const juce::uint8* data, int size)
+{
+    if (data[0] == SysexBytes::start)
+        sysexBuffer.assign(data, data + size);
+    else if (! sysexBuffer.empty() && sysexBuffer.size() < sysexBufferLimit)
+        sysexBuffer.push_back(data[0]); // timing clock inside an unfinished message
+
+    if (isCompleteSysEx(sysexBuffer.data(), sysexBuffer.size()))
+    {
+        ByteArray message;
+        message.swap(sysexBuffer);
+        parseSysEx(message.data(), (int) message.size());
+    }
+}
+
+void MidiCntrState::receiveNrpn(int controller, int value)
+{
+    switch (controller)
+    {
+        case 99: nrpnMsb = (juce::uint8) value; return;
+        case 98: nrpnLsb = (juce::uint8) value; return;
+        case 6: dataMsb = (juce::uint8) value; return;
+        default: break;
+    }
+
+    dataLsb = (juce::uint8) value;
+    const int number = nrpnMsb * 128 + nrpnLsb;
+    if (number >= ParamTables::numNrpnEntries)
+        return; // global parameters, and no number selected yet
+
+    // The host gets a value the byte can hold: a 14-bit value may lie far above its range.
+    const int byte = tables.byteOfNrpn[number];
+    const int lowest = tables.minimumValue[byte];
+    const int highest = juce::jmax(lowest, (int) tables.maximumValue[byte]);
+    queueHostParameter(byte, juce::jlimit(lowest, highest, dataMsb * 128 + dataLsb));
+}
+
+void MidiCntrState::receiveBankSelect(int value)
+{
+    // A group the engine does not have leaves no group selected (-1), so that neither a program
+    // change nor a caller indexing the groups takes it for one.
+    currentGroup = isValidGroup(value) ? value : -1;
+}
+
+void MidiCntrState::receiveProgramChange(int program)
+{
+    const int group = currentGroup;
+    if (program == currentSlot && isValidGroup(group))
+        return; // already selected: not loaded again
+
+    // Program numbers beyond a group's 40 would name a slot of another group.
+    currentSlot = isValidSlot(program) ? program : -1;
+    if (isValidGroup(group) && isValidSlot(program))
+        selectProgram(group * programsPerGroup + program, false, programChangeAutomation);
+}
+
+void MidiCntrState::queueMidiForHost(const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (data == nullptr || size < 2 || data[0] >= 0xF0)
+        return; // system messages are not passed on
+
+    const int d1 = data[1];
+    const int d2 = size >= 3 ? data[2] : 0;
+
+    switch (data[0] & 0xF0)
+    {
+        case 0x80:
+        case 0x90:
+        {
+            const juce::ScopedLock sl(lock);
+            hostMidiQueue.append(data, size, millisecondCounter());
+            break;
+        }
+        case 0xA0: queueHostParameter(aftertouchParameterBase + d1, d2); break;
+        case 0xB0:
+            if (d1 == 32)
+                receiveBankSelect(d2); // the group only; a bank select is not reported
+            else
+                queueHostParameter(controllerParameterBase + d1, d2);
+            break;
+        case 0xC0:
+        {
+            currentSlot = isValidSlot(d1) ? d1 : -1;
+            const int group = currentGroup;
+            // Only a program the engine has is reported: never a number above 399.
+            if (isValidGroup(group) && isValidSlot(d1))
+                queueHostParameter(ParamTables::programNumberByte, group * programsPerGroup + d1);
+            break;
+        }
+        case 0xD0: queueHostParameter(channelPressureParameter, d1); break;
+        case 0xE0: queueHostParameter(pitchBendParameter, d2 * 128 + d1); break;
+        default: break;
+    }
 }

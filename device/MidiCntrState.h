@@ -7,13 +7,17 @@
 #include "device/HostParameterQueue.h"
 #include "device/MIDI_PORTS_Control.h"
 #include "device/SettingsBlock.h"
+#include "device/TransferCommand.h"
+#include "device/TransferPacer.h"
 #include "device/stateListener.h"
 #include "model/Bank_Program.h"
+#include "model/DSI_Program.h"
 #include "model/ParamTables.h"
 #include "model/ProgramConstants.h"
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 // The MIDI engine and holder of the synthesizer state; one per plug-in instance, owned by the
 // processor. It owns the ten program groups, the working program group (whose current program is
@@ -32,6 +36,11 @@ public:
     static constexpr int numGroups = 10;         // 0..4 user groups, 5..9 factory groups
     static constexpr int numGlobalParameters = 100;
     static constexpr int numRateDelays = 7;      // six per-rate delays, then the USER delay
+    // Time between two program dumps of a group transmit, so the synthesizer can store each one.
+    static constexpr int transmitPaceMs = 100;
+    // After a cancelled group receive, a program dump arriving within this time is taken as the
+    // answer to the last request and dropped.
+    static constexpr juce::uint32 lateAnswerWindowMs = 2000;
 
     // The platform's MIDI devices and the host this process runs in.
     MidiCntrState();
@@ -84,15 +93,70 @@ public:
     // on, reports the program number to the host.
     void selectProgram(int index, bool send, bool notify);
 
-    // juce::MidiInputCallback
+    // System-exclusive exchange with the synthesizer (manufacturer 01, device 32).
+    // Globals request F0 01 32 0E F7: clears globalsReceived and posts globalsRequested (whether
+    // or not the output is open), then sends the request.
+    void requestGlobalParameters();
+    // Type 5: program request F0 01 32 05 group slot F7 (group 0..9, slot 0..39); type 6:
+    // edit-buffer request F0 01 32 06 F7. Nothing for another type, another group or slot, or
+    // while the output is closed.
+    void sendSysExRequest(int type, int group, int slot);
+    // One complete message from the synthesizer, F0 to F7 (MIDI input thread). Globals dumps set
+    // globalParameters and maybe the channel; program and edit-buffer dumps go to
+    // parseProgramDump. Anything shorter, unterminated, from another maker or device is ignored.
+    void parseSysEx(const juce::uint8* bytes, int count);
+    // A program dump (159 bytes) or edit-buffer dump (157 bytes): during a group receive the
+    // answer asked for is stored into its slot and the next program is requested; otherwise a
+    // program dump selects and stores its slot and becomes the current program, an edit-buffer
+    // dump becomes the current program.
+    void parseProgramDump(const juce::uint8* bytes, int count);
+    // Message thread. The first 128 bytes (0 for missing ones) replace slot `slot` of group
+    // `group` (toGroup; posts groupContentsChanged) or the current program; then posts
+    // currentProgramChanged. Nothing for an empty block or, with toGroup, a group or slot that
+    // does not exist.
+    void storeProgram(bool toGroup, int group, int slot, const juce::uint8* bytes, int count);
+    // The current program as an edit-buffer dump (157 bytes).
+    void sendCurrentProgram();
+    // `program` as a program dump (159 bytes) for group 0..9, slot 0..39; nothing for others.
+    void sendProgramDump(int group, int slot, const ByteArray& program);
+
+    // Group transfers (message thread). Starts command `command` (TransferCommand): a receive
+    // sends the first program request and goes on as the answers arrive; a transmit sends the
+    // first dump at once and one more every transmitPaceMs. `group` is the group of the receive
+    // 0 and the destination of the transmit 100, whose programs come from `sourceGroup` (-1: the
+    // destination itself). Returns false, and starts nothing, while a transfer runs or for an
+    // unknown command or group.
+    // Events: transferProgress + group * 256 + slot after each program received or sent; at the
+    // end groupContentsChanged then transferEnded, after the transfer fields are cleared.
+    bool startTransfer(int command, int group, int sourceGroup = -1);
+    // Stops the running transfer at once: no further dump or request goes out, an answer to the
+    // last request that arrives within lateAnswerWindowMs is dropped, and the transfer ends with
+    // the same two events as a completed one. Nothing while no transfer runs.
+    void cancelTransfer();
+    // One pacing step of a running transmit: the next dump (the pacer calls it).
+    void transmitNextProgram();
+
+    // juce::MidiInputCallback (MIDI input thread). Messages on every channel are taken: NRPN
+    // becomes host reports of program bytes, bank select and program change select programs,
+    // system-exclusive messages go to parseSysEx, the rest goes to queueMidiForHost.
     void handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message) override;
+    // A long system-exclusive message is still arriving: a message held unfinished is dropped.
+    void handlePartialSysexMessage(juce::MidiInput* source, const juce::uint8* data, int size, double timestamp) override;
+    // Passes a message towards the host: notes into hostMidiQueue (stamped by millisecondCounter),
+    // controllers, aftertouch, pressure, pitch bend and program numbers as host reports.
+    void queueMidiForHost(const juce::MidiMessage& message);
+
+    // The millisecond clock that stamps the notes for the host and times late answers; tests
+    // replace it before any MIDI arrives.
+    std::function<juce::uint32()> millisecondCounter { [] { return juce::Time::getMillisecondCounter(); } };
 
     // Listeners and queues, guarded by `lock`.
     juce::Array<stateListener*> stateListeners;
     HostParameterQueue hostParameterQueue;
     EventQueue eventQueue;
     HostMidiQueue hostMidiQueue;
-    // System-exclusive accumulation; MIDI input thread only.
+    // System-exclusive accumulation; MIDI input thread only. It holds at most an unfinished
+    // message: a complete one is parsed and removed at once.
     ByteArray sysexBuffer;
     juce::CriticalSection lock;
 
@@ -116,13 +180,14 @@ public:
     std::atomic<bool> thruInToHost { false };
     std::atomic<bool> thruHostToOut { true };
     std::atomic<bool> programChangeAutomation { false };
-    std::atomic<bool> transferBusy { false };
-    std::atomic<bool> groupReceive { false };
-    std::atomic<int> transferCommand { -1 };
-    std::atomic<int> transmitState { 0 };
-    std::atomic<int> transmitTicks { 0 };
-    std::atomic<int> transferGroup { 0 };
-    std::atomic<bool> transferTimerOn { false };
+    // Group transfer state, set by startTransfer and cleared at the end or by cancelTransfer.
+    std::atomic<bool> transferBusy { false };     // a transfer runs
+    std::atomic<bool> groupReceive { false };     // ... and it is a receive
+    std::atomic<int> transferCommand { -1 };      // its TransferCommand, -1 when none
+    std::atomic<int> transmitState { 0 };         // 100 while a transmit runs
+    std::atomic<int> transmitTicks { 0 };         // set to 0 at a transmit's start
+    std::atomic<int> transferGroup { 0 };         // the group being received or sent
+    std::atomic<bool> transferTimerOn { false };  // the transmit's pacer runs
     std::atomic<bool> globalsReceived { false };
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> blockSize { 0 };
@@ -163,6 +228,31 @@ private:
     void writeBanksFile();
     void openStoredPorts();
     int engineChannel() const;
+
+    void receiveNrpn(int controller, int value);
+    void receiveBankSelect(int value);
+    void receiveProgramChange(int program);
+    void accumulateSysEx(const juce::uint8* data, int size);
+    void parseGlobalsDump(const juce::uint8* bytes, int count);
+    // Clears the transfer fields, then posts groupContentsChanged and transferEnded.
+    void postTransferEnd();
+
+    // Group receive, guarded by lock: the program asked for last (group -1: none), and whether
+    // the answer to a cancelled receive's last request may still arrive, and since when.
+    int expectedGroup = -1;
+    int expectedSlot = 0;
+    bool lateAnswerAwaited = false;
+    juce::uint32 lateAnswerSince = 0;
+
+    // Group transmit, message thread only.
+    int transmitFirstGroup = 0;
+    int transmitSourceGroup = 0;
+    int transmitCount = 0;
+    int transmitPosition = 0;
+    TransferPacer transmitPacer { [this] { transmitNextProgram(); } };
+
+    // Decodes received dumps; guarded by lock.
+    DSI_Program dumpDecoder;
 
     // The slot being loaded by selectProgram; its storage is reserved once, so a selection on the
     // audio thread does not allocate.
