@@ -1,44 +1,728 @@
 #include "device/VarnexAudioProcessor.h"
 
-VarnexAudioProcessor::VarnexAudioProcessor()
-    : juce::AudioProcessor(BusesProperties()
-                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
-                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+#include "controls/shared/formatProgramLocation.h"
+#include "device/LatencyDelay.h"
+#include "device/PluginStateLayout.h"
+#include "device/VarnexAudioProcessorEditor.h"
+#include "model/ParameterValueText.h"
+
+#include <cmath>
+#include <cstring>
+
+// The host parameters and programs go through JUCE's indexed parameter interface, which JUCE 7
+// marks deprecated; it stays the interface the host sees, so the warning is silenced here only.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+
+namespace
 {
+constexpr int firstControllerParameter = ParamTables::numHostParameters; // 59
+constexpr int firstAftertouchParameter = firstControllerParameter + 128;  // 187
+constexpr int pitchBendParameter = firstAftertouchParameter + 128;        // 315
+constexpr int channelPressureParameter = pitchBendParameter + 1;          // 316
+constexpr int internalOffset = 100; // internal number = host index + 100 from the controllers on
+constexpr int pitchBendNumber = pitchBendParameter + internalOffset;      // 415
+constexpr int highestProgramNumber = MidiCntrState::numGroups * programsPerGroup - 1; // 399
+
+// The nearest integer, halves to even, of a product formed in single precision.
+int nearestInteger(float value)
+{
+    return (int) std::nearbyint(value);
 }
 
-VarnexAudioProcessor::~VarnexAudioProcessor() = default;
+float normalisedOf(int value, float maximum)
+{
+    return maximum > 0.0f ? juce::jlimit(0.0f, 1.0f, (float) value / maximum) : 0.0f;
+}
 
+int highestValueOf(int internalNumber)
+{
+    return internalNumber == pitchBendNumber ? 16383 : 127;
+}
+
+// A sample rate in whole hertz; 0 for one that is not a usable rate.
+int wholeHertz(double rate)
+{
+    return std::isfinite(rate) && rate >= 1.0 && rate < 10000000.0 ? (int) rate : 0;
+}
+
+bool isForwardedController(int controller)
+{
+    // The NRPN controllers would disturb the engine's own parameter messages; bank select is
+    // turned into a program selection instead.
+    return controller != 6 && controller != 32 && controller != 38 && controller != 98 && controller != 99;
+}
+} // namespace
+
+//==============================================================================
+juce::AudioProcessor::BusesProperties VarnexAudioProcessor::busLayout()
+{
+    return BusesProperties()
+        .withInput("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+VarnexAudioProcessor::VarnexAudioProcessor() : juce::AudioProcessor(busLayout())
+{
+    initialise();
+}
+
+VarnexAudioProcessor::VarnexAudioProcessor(std::shared_ptr<MidiDeviceAccess> devices, int hostCode)
+    : juce::AudioProcessor(busLayout()), engine(std::move(devices), hostCode)
+{
+    initialise();
+}
+
+void VarnexAudioProcessor::initialise()
+{
+    for (auto& value : rawValues)
+        value = 0;
+    clockBuffer.ensureSize(2048);
+    forwardBuffer.ensureSize(8192);
+    slotBuffer.reserve((size_t) programSize);
+    hostPosition.resetToDefault();
+
+    {
+        // The host may build the processor on a thread other than JUCE's message thread (every
+        // Linux host does before a view is opened); the subscription needs the message thread's lock.
+        const juce::MessageManagerLock messageThreadLock;
+        engine.addChangeListener(this);
+    }
+    setLatencySamples(0);
+}
+
+VarnexAudioProcessor::~VarnexAudioProcessor()
+{
+    stopTimer();
+    {
+        const juce::MessageManagerLock messageThreadLock;
+        engine.removeChangeListener(this);
+    }
+
+    for (int index = 0; index < numHostParameters; ++index)
+        endGesture(index);
+}
+
+//==============================================================================
 const juce::String VarnexAudioProcessor::getName() const { return "Prophet 5 Varnex"; }
+double VarnexAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool VarnexAudioProcessor::acceptsMidi() const { return true; }
 bool VarnexAudioProcessor::producesMidi() const { return true; }
 bool VarnexAudioProcessor::isMidiEffect() const { return false; }
-double VarnexAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VarnexAudioProcessor::hasEditor() const { return true; }
 
 bool VarnexAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
+    // One channel in and one out, or two in and two out.
     const auto in = layouts.getMainInputChannelSet();
     const auto out = layouts.getMainOutputChannelSet();
     return in == out && (out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo());
 }
 
-void VarnexAudioProcessor::prepareToPlay(double, int) {}
-void VarnexAudioProcessor::releaseResources() {}
+const juce::String VarnexAudioProcessor::getInputChannelName(int channelIndex) const { return juce::String(channelIndex + 1); }
+const juce::String VarnexAudioProcessor::getOutputChannelName(int channelIndex) const { return juce::String(channelIndex + 1); }
+bool VarnexAudioProcessor::isInputChannelStereoPair(int) const { return true; }
+bool VarnexAudioProcessor::isOutputChannelStereoPair(int) const { return true; }
 
-void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+//==============================================================================
+juce::AudioProcessorEditor* VarnexAudioProcessor::createEditor()
 {
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear(channel, 0, buffer.getNumSamples());
+    return new VarnexAudioProcessorEditor(*this);
 }
 
-bool VarnexAudioProcessor::hasEditor() const { return false; }
-juce::AudioProcessorEditor* VarnexAudioProcessor::createEditor() { return nullptr; }
+std::unique_ptr<juce::Component> VarnexAudioProcessor::createMainComponent()
+{
+    if (mainComponentFactory)
+        if (auto component = mainComponentFactory(*this))
+            return component;
+    return std::make_unique<juce::Component>();
+}
 
-int VarnexAudioProcessor::getNumPrograms() { return 1; }
-int VarnexAudioProcessor::getCurrentProgram() { return 0; }
-void VarnexAudioProcessor::setCurrentProgram(int) {}
-const juce::String VarnexAudioProcessor::getProgramName(int) { return {}; }
-void VarnexAudioProcessor::changeProgramName(int, const juce::String&) {}
+//==============================================================================
+int VarnexAudioProcessor::claimHostProgramIndex()
+{
+    const int stored = engine.hostProgramIndex;
+    const int index = juce::jlimit(0, numHostPrograms - 1, stored);
+    if (index != stored)
+        engine.hostProgramIndex = index;
+    return index;
+}
 
-void VarnexAudioProcessor::getStateInformation(juce::MemoryBlock&) {}
-void VarnexAudioProcessor::setStateInformation(const void*, int) {}
+void VarnexAudioProcessor::loadSlotIntoCurrent(int slot)
+{
+    const auto& data = engine.programGroup->data;
+    const size_t first = juce::jmin(data.size(), (size_t) slot * (size_t) programSize);
+    const size_t last = juce::jmin(data.size(), first + (size_t) programSize);
+    slotBuffer.assign(data.begin() + (std::ptrdiff_t) first, data.begin() + (std::ptrdiff_t) last);
+    engine.programGroup->setCurrentFromBlock(slotBuffer);
+}
+
+int VarnexAudioProcessor::getNumPrograms() { return numHostPrograms; }
+
+int VarnexAudioProcessor::getCurrentProgram()
+{
+    if (engine.hostProgramIndex < 0)
+        engine.hostProgramIndex = 0;
+    return engine.hostProgramIndex;
+}
+
+void VarnexAudioProcessor::setCurrentProgram(int index)
+{
+    if (index >= numHostPrograms)
+        return;
+
+    const int slot = juce::jmax(0, index);
+    const juce::ScopedLock sl(engine.lock);
+    engine.hostProgramIndex = slot;
+    loadSlotIntoCurrent(slot);
+    engine.postEvent(EventCode::currentProgramChanged);
+    engine.postEvent(EventCode::hostProgramSelected);
+}
+
+const juce::String VarnexAudioProcessor::getProgramName(int index)
+{
+    if (index >= numHostPrograms)
+        return {};
+
+    const juce::ScopedLock sl(engine.lock);
+    return engine.programGroup->slotName(juce::jmax(0, index));
+}
+
+void VarnexAudioProcessor::changeProgramName(int index, const juce::String& newName)
+{
+    if (index >= numHostPrograms)
+        return;
+
+    const juce::ScopedLock sl(engine.lock);
+    engine.programGroup->setSlotName(juce::jmax(0, index), newName);
+    // The edit buffer follows its slot again, losing edits that were not stored into it.
+    loadSlotIntoCurrent(claimHostProgramIndex());
+    engine.postEvent(EventCode::currentProgramChanged);
+}
+
+//==============================================================================
+void VarnexAudioProcessor::appendSlotBytes(int slot, juce::MemoryBlock& block) const
+{
+    juce::uint8 program[programSize] {};
+    const auto& data = engine.programGroup->data;
+    const size_t first = (size_t) slot * (size_t) programSize;
+    if (first < data.size())
+        std::memcpy(program, data.data() + first, juce::jmin((size_t) programSize, data.size() - first));
+    block.append(program, sizeof(program));
+}
+
+void VarnexAudioProcessor::appendCurrentProgramBytes(juce::MemoryBlock& block) const
+{
+    juce::uint8 program[programSize] {};
+    const auto& current = engine.programGroup->currentProgram;
+    std::memcpy(program, current.data(), juce::jmin((size_t) programSize, current.size()));
+    block.append(program, sizeof(program));
+}
+
+void VarnexAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl(engine.lock);
+    appendStringBytes(bankStateHeader(), destData);
+
+    for (int slot = 0; slot < numHostPrograms; ++slot)
+        appendSlotBytes(slot, destData);
+
+    int index = engine.hostProgramIndex;
+    if (index == -1)
+    {
+        // No host program was chosen yet: the edit buffer becomes program 0.
+        index = 0;
+        engine.hostProgramIndex = 0;
+        engine.programGroup->copyCurrentIntoSlot(0);
+    }
+    else
+    {
+        index = claimHostProgramIndex();
+    }
+
+    // The edit buffer, so that the user's sound survives a save and reload of the host's project.
+    appendCurrentProgramBytes(destData);
+    const auto indexByte = (juce::uint8) index;
+    destData.append(&indexByte, 1);
+}
+
+void VarnexAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    using namespace PluginStateLayout;
+
+    // A state shorter than the 40 programs, longer than a whole bank state, or with another
+    // header is not ours: nothing changes.
+    if (data == nullptr || sizeInBytes < bankCurrentProgramOffset || sizeInBytes > bankStateSize
+        || ! startsWithHeader(data, sizeInBytes, bankStateHeader()))
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*>(data);
+    const ByteArray slots(bytes + bankSlotsOffset, bytes + bankCurrentProgramOffset);
+
+    const juce::ScopedLock sl(engine.lock);
+    engine.programGroup->setSlotFromBlock(0, slots);
+
+    if (sizeInBytes == bankStateSize)
+    {
+        const ByteArray current(bytes + bankCurrentProgramOffset, bytes + bankIndexOffset);
+        engine.hostProgramIndex = juce::jmin((int) bytes[bankIndexOffset], numHostPrograms - 1);
+        engine.programGroup->setCurrentFromBlock(current);
+        engine.postEvent(EventCode::currentProgramChanged);
+        engine.postEvent(EventCode::hostProgramSelected);
+    }
+}
+
+void VarnexAudioProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl(engine.lock);
+    appendStringBytes(programStateHeader(), destData);
+    engine.programGroup->copyCurrentIntoSlot(claimHostProgramIndex());
+    appendCurrentProgramBytes(destData);
+}
+
+void VarnexAudioProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
+{
+    using namespace PluginStateLayout;
+
+    if (data == nullptr || sizeInBytes != programStateSize || ! startsWithHeader(data, sizeInBytes, programStateHeader()))
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*>(data);
+    const ByteArray program(bytes + programOffset, bytes + programStateSize);
+
+    const juce::ScopedLock sl(engine.lock);
+    engine.programGroup->setSlotFromBlock(claimHostProgramIndex(), program);
+    engine.programGroup->setCurrentFromBlock(program);
+    engine.postEvent(EventCode::currentProgramChanged);
+}
+
+//==============================================================================
+int VarnexAudioProcessor::getNumParameters() { return numHostParameters; }
+
+const juce::String VarnexAudioProcessor::getParameterName(int index)
+{
+    if (index >= 0 && index < firstControllerParameter)
+        return engine.tables.hostParameterNames[index];
+    if (index >= firstControllerParameter && index < firstAftertouchParameter)
+        return "CC# " + juce::String(index - firstControllerParameter);
+    if (index >= firstAftertouchParameter && index < pitchBendParameter)
+        return "AT# " + juce::String(index - firstAftertouchParameter);
+    if (index == pitchBendParameter)
+        return "PITCHBEND";
+    if (index == channelPressureParameter)
+        return "CHANNELPRESS";
+    return {};
+}
+
+float VarnexAudioProcessor::getParameter(int index)
+{
+    if (index >= 0 && index < firstControllerParameter)
+    {
+        const int byte = engine.tables.byteOfHostIndex[index];
+        if (byte == ParamTables::programNumberByte)
+            return normalisedOf(engine.currentGroup * programsPerGroup + engine.currentSlot,
+                                engine.tables.maximumValue[byte]);
+
+        const juce::ScopedLock sl(engine.lock);
+        const auto& current = engine.programGroup->currentProgram;
+        const int value = (size_t) byte < current.size() ? current[(size_t) byte] : 0;
+        return normalisedOf(value, engine.tables.maximumValue[byte]);
+    }
+
+    if (index >= firstControllerParameter && index < numHostParameters)
+    {
+        const int number = index + internalOffset;
+        return normalisedOf(rawValues[(size_t) number], (float) highestValueOf(number));
+    }
+
+    return 0.0f;
+}
+
+const juce::String VarnexAudioProcessor::getParameterText(int index)
+{
+    if (index >= 0 && index < firstControllerParameter)
+    {
+        const int byte = engine.tables.byteOfHostIndex[index];
+        if (byte == ParamTables::programNumberByte)
+        {
+            const int number = engine.currentGroup * programsPerGroup + engine.currentSlot;
+            return formatProgramLocation(number / programsPerGroup, number % programsPerGroup);
+        }
+
+        const juce::ScopedLock sl(engine.lock);
+        const auto& current = engine.programGroup->currentProgram;
+        const int value = (size_t) byte < current.size() ? current[(size_t) byte] : 0;
+        return parameterValueText(engine.tables.displayType[byte], value);
+    }
+
+    if (index >= firstControllerParameter && index < numHostParameters)
+        return juce::String(rawValues[(size_t) (index + internalOffset)].load());
+
+    return {};
+}
+
+void VarnexAudioProcessor::setParameter(int index, float newValue)
+{
+    if (std::isnan(newValue))
+        return;
+
+    const float normalised = juce::jlimit(0.0f, 1.0f, newValue);
+
+    if (index >= 0 && index < firstControllerParameter)
+    {
+        const int byte = engine.tables.byteOfHostIndex[index];
+        if (byte == ParamTables::programNumberByte)
+            setProgramNumberFromHost(normalised);
+        else if (byte < ParamTables::numNrpnEntries)
+            setProgramByteFromHost(byte, normalised);
+    }
+    else if (index >= firstControllerParameter && index < numHostParameters)
+    {
+        setChannelParameterFromHost(index, normalised);
+    }
+}
+
+void VarnexAudioProcessor::setProgramByteFromHost(int byte, float normalised)
+{
+    const int value = juce::jlimit(0, 255, nearestInteger(engine.tables.maximumValue[byte] * normalised));
+
+    const juce::ScopedLock sl(engine.lock);
+    auto& current = engine.programGroup->currentProgram;
+    const int stored = (size_t) byte < current.size() ? current[(size_t) byte] : 0;
+    if (stored == value)
+        return;
+
+    writeByte(current, byte, (uint8_t) value);
+    engine.sendParameterNrpn(byte, value, latencyDelayMilliseconds(engine), engine.sampleRate);
+    engine.postEvent(EventCode::programByte(byte, value));
+}
+
+void VarnexAudioProcessor::setProgramNumberFromHost(float normalised)
+{
+    const float maximum = engine.tables.maximumValue[ParamTables::programNumberByte];
+    const int number = juce::jlimit(0, highestProgramNumber, nearestInteger(maximum * normalised));
+
+    const juce::ScopedLock sl(engine.lock);
+    if (number == engine.currentGroup * programsPerGroup + engine.currentSlot)
+        return;
+
+    engine.currentGroup = number / programsPerGroup;
+    engine.currentSlot = number % programsPerGroup;
+    if (engine.programChangeAutomation)
+        engine.selectProgram(number, true, false);
+}
+
+void VarnexAudioProcessor::setChannelParameterFromHost(int index, float normalised)
+{
+    const int number = index + internalOffset;
+    const int value = nearestInteger(normalised * (float) highestValueOf(number));
+    if (rawValues[(size_t) number].exchange(value) == value)
+        return;
+
+    const int channel = engine.midiChannel;
+    auto& ports = *engine.ports;
+
+    if (index < firstAftertouchParameter)
+    {
+        ports.sendControlChange(channel, index - firstControllerParameter, value);
+        return;
+    }
+
+    if (index == pitchBendParameter)
+    {
+        ports.sendPitchBend(channel, value);
+        return;
+    }
+
+    if (! ports.outputOpen || channel < 0 || channel > 16)
+        return;
+
+    const int status = juce::jmax(1, channel) - 1;
+    juce::MidiBuffer buffer;
+    if (index == channelPressureParameter)
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0xD0 + status), (juce::uint8) (value & 0x7F) };
+        buffer.addEvent(message, 2, 0);
+    }
+    else
+    {
+        const juce::uint8 message[] = { (juce::uint8) (0xA0 + status),
+                                        (juce::uint8) (index - firstAftertouchParameter),
+                                        (juce::uint8) (value & 0x7F) };
+        buffer.addEvent(message, 3, 0);
+    }
+    ports.sendNow(buffer);
+}
+
+//==============================================================================
+void VarnexAudioProcessor::beginGestureIfClosed(int index)
+{
+    if (gestureOpen[(size_t) index] != 0)
+        return;
+    gestureOpen[(size_t) index] = 1;
+    beginParameterChangeGesture(index);
+}
+
+void VarnexAudioProcessor::endGesture(int index)
+{
+    if (gestureOpen[(size_t) index] == 0)
+        return;
+    gestureOpen[(size_t) index] = 0;
+    endParameterChangeGesture(index);
+}
+
+void VarnexAudioProcessor::reportParameterToHost(int internalNumber, int value)
+{
+    const auto& tables = engine.tables;
+
+    if (internalNumber >= 0 && internalNumber < ParamTables::numNrpnEntries)
+    {
+        // Only the bytes of the host-parameter list have a host parameter.
+        const int index = tables.hostIndexOfByte[internalNumber];
+        if (tables.byteOfHostIndex[index] != internalNumber)
+            return;
+
+        beginGestureIfClosed(index);
+        setParameterNotifyingHost(index, normalisedOf(value, tables.maximumValue[internalNumber]));
+        // A knob turned on the panel or the synthesizer reports many values in a row; its gesture
+        // ends once the reports have paused for a moment.
+        pendingGestures.addIfNotAlreadyThere((juce::uint16) index);
+        lastProgramByteReportMs = juce::Time::getMillisecondCounterHiRes();
+        startTimer(gestureEndDelayMs);
+        return;
+    }
+
+    if (internalNumber == ParamTables::programNumberByte)
+    {
+        const int index = tables.hostIndexOfByte[internalNumber];
+        beginGestureIfClosed(index);
+        setParameterNotifyingHost(index, normalisedOf(value, tables.maximumValue[internalNumber]));
+        endGesture(index);
+        return;
+    }
+
+    if (internalNumber >= firstControllerParameter + internalOffset && internalNumber <= channelPressureParameter + internalOffset)
+    {
+        // Stored first, so that the setter called back by the host finds the value unchanged and
+        // sends nothing back to the synthesizer.
+        const int highest = highestValueOf(internalNumber);
+        const int stored = juce::jlimit(0, highest, value);
+        rawValues[(size_t) internalNumber] = stored;
+
+        const int index = internalNumber - internalOffset;
+        beginGestureIfClosed(index);
+        setParameterNotifyingHost(index, (float) stored / (float) highest);
+        endGesture(index);
+    }
+}
+
+void VarnexAudioProcessor::flushParameterQueue()
+{
+    for (const auto& pair : engine.drainHostParameters())
+        if (pair.number < 1000)
+            reportParameterToHost(pair.number, pair.value);
+}
+
+void VarnexAudioProcessor::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    flushParameterQueue();
+}
+
+void VarnexAudioProcessor::timerCallback()
+{
+    // JUCE's timer may fire early after a restart; the gestures end only once the reports have
+    // really paused for the whole delay.
+    const double waited = juce::Time::getMillisecondCounterHiRes() - lastProgramByteReportMs;
+    if (waited < gestureEndDelayMs && ! pendingGestures.isEmpty())
+    {
+        startTimer(juce::jmax(1, (int) std::ceil(gestureEndDelayMs - waited)));
+        return;
+    }
+
+    for (const auto index : pendingGestures)
+        endGesture(index);
+    pendingGestures.clearQuick();
+    // Nothing is left to end until the next program-byte report starts the timer again.
+    stopTimer();
+}
+
+//==============================================================================
+void VarnexAudioProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
+{
+    const int rate = wholeHertz(sampleRate);
+    if (rate > 0)
+    {
+        engine.sampleRate = rate;
+        engine.rateIndex = sampleRateIndexOf(rate);
+    }
+    engine.blockSize = samplesPerBlock;
+    setLatencySamples(0);
+
+    {
+        const juce::ScopedLock sl(clockLock);
+        clock.clockEnabled = engine.clockOn;
+    }
+
+    const juce::ScopedLock sl(engine.lock);
+    engine.hostMidiQueue.clear();
+}
+
+void VarnexAudioProcessor::releaseResources()
+{
+    {
+        const juce::ScopedLock sl(clockLock);
+        clock.clockEnabled = engine.clockOn;
+    }
+
+    const juce::ScopedLock sl(engine.lock);
+    engine.hostMidiQueue.clear();
+}
+
+void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    int rate = wholeHertz(getSampleRate());
+    if (rate == 0)
+        rate = wholeHertz(engine.sampleRate); // the host has not told its rate yet
+    if (rate != wholeHertz(engine.sampleRate))
+    {
+        engine.sampleRate = rate;
+        engine.rateIndex = sampleRateIndexOf(rate);
+    }
+    engine.blockSize = numSamples;
+
+    auto& ports = *engine.ports;
+    // Every message of the block leaves with the same latency delay, each at its own sample.
+    const double blockStart = juce::Time::getMillisecondCounterHiRes() + latencyDelayMilliseconds(engine);
+
+    {
+        const juce::ScopedLock sl(clockLock);
+        if (ports.outputOpen)
+        {
+            clock.processBlock(hostPosition, numSamples, rate, clockBuffer);
+            if (! clockBuffer.isEmpty())
+            {
+                if (engine.clockOn)
+                    ports.sendBlock(clockBuffer, blockStart, rate);
+                clockBuffer.clear();
+            }
+        }
+    }
+
+    forwardBuffer.clear();
+    {
+        const juce::ScopedLock sl(engine.lock);
+        const bool thru = engine.thruHostToOut;
+
+        for (const auto metadata : midi)
+        {
+            const auto* data = metadata.data;
+            const int size = metadata.numBytes;
+            const int position = juce::jmax(0, metadata.samplePosition);
+            if (size <= 0)
+                continue;
+
+            const int status = data[0];
+            const int kind = status < 0xF0 ? (status & 0xF0) : status;
+            const bool isController = kind == 0xB0 && size >= 3;
+            const bool isProgramChange = kind == 0xC0 && size >= 2;
+
+            if (thru && ! isProgramChange && ! (isController && ! isForwardedController(data[1])))
+                forwardBuffer.addEvent(data, size, position);
+
+            // The host's bank select and program change choose the program (the channel is not
+            // looked at); a value beyond the ten groups or 40 slots stands for the last one.
+            bool selected = false;
+            if (isController && data[1] == 32)
+            {
+                const int group = juce::jmin((int) data[2], MidiCntrState::numGroups - 1);
+                if (group != engine.currentGroup)
+                {
+                    engine.currentGroup = group;
+                    const int slot = juce::jlimit(0, programsPerGroup - 1, engine.currentSlot.load());
+                    engine.selectProgram(group * programsPerGroup + slot, false, false);
+                    selected = true;
+                }
+            }
+            else if (isProgramChange)
+            {
+                const int slot = juce::jmin((int) data[1], programsPerGroup - 1);
+                if (slot != engine.currentSlot)
+                {
+                    engine.currentSlot = slot;
+                    const int group = juce::jlimit(0, MidiCntrState::numGroups - 1, engine.currentGroup.load());
+                    engine.selectProgram(group * programsPerGroup + slot, false, false);
+                    selected = true;
+                }
+            }
+
+            if (selected)
+            {
+                // Sent with the thru messages, so a selection never overtakes the notes before it.
+                const int channel = juce::jlimit(1, 16, engine.midiChannel.load());
+                forwardBuffer.addEvent(juce::MidiMessage::controllerEvent(channel, 32, engine.currentGroup), position);
+                forwardBuffer.addEvent(juce::MidiMessage::programChange(channel, engine.currentSlot), position);
+            }
+            else if (isController && data[1] != 0 && data[1] != 32)
+            {
+                engine.postEvent(EventCode::controller(data[1], data[2]));
+            }
+            else if (kind == 0x90 && size >= 3 && data[2] > 0)
+            {
+                engine.postEvent(EventCode::noteOn(data[1], data[2]));
+            }
+            else if ((kind == 0x80 && size >= 2) || (kind == 0x90 && size >= 3))
+            {
+                engine.postEvent(EventCode::noteOff(data[1]));
+            }
+            else if (kind == 0xE0 && size >= 3)
+            {
+                engine.postEvent(EventCode::pitchBend((data[2] & 0x7F) * 128 + (data[1] & 0x7F)));
+            }
+        }
+
+        // The host's track does not pass to the plug-in's output; the synthesizer's notes do.
+        midi.clear();
+        collectHostMidi(midi, numSamples);
+    }
+
+    if (! forwardBuffer.isEmpty())
+        ports.sendBlock(forwardBuffer, blockStart, rate);
+
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels() && channel < buffer.getNumChannels(); ++channel)
+        buffer.clear(channel, 0, numSamples);
+
+    readTransport();
+}
+
+void VarnexAudioProcessor::collectHostMidi(juce::MidiBuffer& midi, int numSamples)
+{
+    // Spreads the messages that arrived since the last block over this block, in arrival order.
+    auto& queue = engine.hostMidiQueue;
+    const int count = queue.size();
+    if (count == 0)
+        return;
+
+    const auto first = queue[0].stamp;
+    const double span = (double) juce::jmax(0, (juce::int32) (queue[count - 1].stamp - first)) + 1.0;
+    const int lastSample = juce::jmax(0, numSamples - 1);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& entry = queue[i];
+        const double elapsed = (double) juce::jmax(0, (juce::int32) (entry.stamp - first));
+        const int position = juce::jlimit(0, lastSample, (int) std::nearbyint(elapsed * numSamples / span));
+        midi.addEvent(entry.data, entry.size, position);
+    }
+    queue.clear();
+}
+
+void VarnexAudioProcessor::readTransport()
+{
+    // The next block's clock works from where the host's transport stood at the end of this one.
+    auto* head = getPlayHead();
+    if (head == nullptr || ! head->getCurrentPosition(hostPosition))
+        hostPosition.resetToDefault();
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -8,7 +8,7 @@ namespace
 {
 juce::Image loadPicture(const char* data, int size)
 {
-    return juce::ImageCache::getFromMemory(data, size);
+    return juce::ImageFileFormat::loadFrom(data, (size_t) size);
 }
 
 // n / 2 rounded toward zero, as the knob's layout is defined.
@@ -18,13 +18,26 @@ int half(int n) noexcept
 }
 } // namespace
 
+// Not kept in juce::ImageCache: the engine builds its set on the host's thread, and the cache's
+// purge timer would still be running when the plug-in's last instance is released there, which
+// JUCE treats as an error whenever the host's thread is not JUCE's message thread (as in every
+// Linux host before a view is opened).
+struct KelResor::Pictures
+{
+    juce::Image wideStrip = loadPicture(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
+    juce::Image whiteKeyUp = loadPicture(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
+    juce::Image whiteKeyDown = loadPicture(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
+    juce::Image blackKeyUp = loadPicture(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
+    juce::Image blackKeyDown = loadPicture(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
+};
+
 KelResor::KelResor()
 {
-    images[0] = loadPicture(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
-    images[6] = loadPicture(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
-    images[7] = loadPicture(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
-    images[8] = loadPicture(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
-    images[9] = loadPicture(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
+    images[0] = pictures->wideStrip;
+    images[6] = pictures->whiteKeyUp;
+    images[7] = pictures->whiteKeyDown;
+    images[8] = pictures->blackKeyUp;
+    images[9] = pictures->blackKeyDown;
 }
 
 KelResor::~KelResor() = default;

@@ -10,8 +10,8 @@
 //   6, 7   white key up and down (25 x 152, no alpha)
 //   8, 9   black key up and down (16 x 100)
 // The constructor fills slots 0 and 6 to 9; each main editor fills slots 1 to 5. The slots hold
-// shared references to images decoded once by the framework's image cache; an empty slot draws
-// nothing. Message thread only.
+// shared references to images decoded once for all the sets that exist at a time; an empty slot
+// draws nothing. Message thread only.
 class KelResor : public juce::Component
 {
 public:
@@ -30,5 +30,9 @@ public:
     juce::Image images[10];
 
 private:
+    struct Pictures;
+    // The pictures of slots 0 and 6 to 9, decoded by the first set and freed with the last.
+    juce::SharedResourcePointer<Pictures> pictures;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KelResor)
 };
