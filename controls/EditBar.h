@@ -2,6 +2,7 @@
 
 #include "controls/KelBut.h"
 #include "controls/KelWidget.h"
+#include "controls/LCD_Comp.h"
 
 class VarnexAudioProcessor;
 
@@ -20,7 +21,7 @@ public:
 
     VarnexAudioProcessor* processor = nullptr;
     // The main editor's program display, placed at displayPosition with its own size.
-    juce::Component* programDisplay = nullptr;
+    LCD_Comp* programDisplay = nullptr;
     // 300 x 60 logo of the selected model.
     juce::Image logoImage;
     KelBut* envelopeButton = nullptr;

@@ -45,6 +45,11 @@ const std::map<juce::String, PictureFormat> expectedPictures = {
     { "logo_prophet_10.png", { 300, 60, true } },
     { "grid_row.png", { 240, 62, true } },
     { "grid_thumb.png", { 14, 31, true } },
+    { "lcd_background.png", { 238, 64, false } },
+    { "caption_icons.png", { 53, 17, true } },
+    { "caption_icons_lit.png", { 53, 17, true } },
+    { "about_prophet_5.png", { 512, 400, false } },
+    { "about_prophet_10.png", { 512, 400, false } },
 };
 } // namespace
 

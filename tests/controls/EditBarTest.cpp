@@ -56,7 +56,7 @@ TEST(EditBar, TheLogoFollowsTheDisplayOrTheVisibleEnvelopePanelButStaysWithin320
         bar.logoImage = logo(false);
         if (c.withDisplay)
         {
-            bar.programDisplay = new juce::Component();
+            bar.programDisplay = new LCD_Comp(nullptr, true);
             bar.programDisplay->setBounds(bar.displayPosition.x, bar.displayPosition.y, 200, 48);
             bar.addAndMakeVisible(bar.programDisplay);
         }
@@ -83,7 +83,7 @@ TEST(EditBar, TheLogoFollowsTheDisplayOrTheVisibleEnvelopePanelButStaysWithin320
 TEST(EditBar, DeletesEveryChildWhenItGoes)
 {
     auto bar = std::make_unique<EditBar>();
-    bar->programDisplay = new juce::Component();
+    bar->programDisplay = new LCD_Comp(nullptr, true);
     bar->envelopePanel = new juce::Component();
     bar->envelopeButton = new KelBut("ENVELOPES", 818, 2);
     juce::Component::SafePointer<juce::Component> display(bar->programDisplay), panel(bar->envelopePanel),

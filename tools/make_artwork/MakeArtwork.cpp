@@ -445,6 +445,173 @@ void paintGridThumb(juce::Graphics& g, int w, int h)
 }
 
 //==============================================================================
+// The program display: a recessed dark LCD glass in a grey bezel. The display squeezes the left
+// 200 x 64 pixels into 200 x 48, so the glass is drawn tall here; the last 38 columns are spare
+// bezel.
+void paintLcdBackground(juce::Graphics& g, int w, int h)
+{
+    fillVertical(g, { 0.0f, 0.0f, (float) w, (float) h }, juce::Colour(0xff3b3f45), juce::Colour(0xff1c1e22));
+
+    const auto glass = juce::Rectangle<float>(5.0f, 5.0f, 190.0f, 54.0f);
+    g.setColour(juce::Colour(0xff050607));
+    g.fillRoundedRectangle(glass.expanded(1.5f), 3.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff17262e), 0.0f, glass.getY(), juce::Colour(0xff0a1116), 0.0f,
+                                           glass.getBottom(), false));
+    g.fillRoundedRectangle(glass, 2.5f);
+
+    // A faint reflection across the upper third of the glass.
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.07f), 0.0f, glass.getY(),
+                                           juce::Colours::transparentWhite, 0.0f, glass.getY() + 18.0f, false));
+    g.fillRoundedRectangle(glass.withHeight(18.0f), 2.5f);
+
+    // Bezel light from above, shade below.
+    g.setColour(juce::Colours::white.withAlpha(0.18f));
+    g.fillRect(0, 0, w, 1);
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.fillRect(0, h - 1, w, 1);
+    g.fillRect(199, 0, 1, h);
+}
+
+//==============================================================================
+// The caption strip's icons: the close icon in the left 16 x 17 pixels (the strip draws only
+// that part), plain and lit.
+void paintCaptionIcons(juce::Graphics& g, int, int, bool lit)
+{
+    const auto disc = juce::Rectangle<float>(1.0f, 1.5f, 14.0f, 14.0f);
+    if (lit)
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xffff7a6e), 0.0f, disc.getY(), juce::Colour(0xffc3261c),
+                                               0.0f, disc.getBottom(), false));
+    else
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xff8d9197), 0.0f, disc.getY(), juce::Colour(0xff4c4f54),
+                                               0.0f, disc.getBottom(), false));
+    g.fillEllipse(disc);
+    g.setColour(juce::Colour(0xff1a1b1d));
+    g.drawEllipse(disc.reduced(0.5f), 1.0f);
+
+    g.setColour(lit ? juce::Colours::white : juce::Colour(0xff1e2023));
+    const auto c = disc.getCentre();
+    g.drawLine(c.x - 3.5f, c.y - 3.5f, c.x + 3.5f, c.y + 3.5f, 1.8f);
+    g.drawLine(c.x - 3.5f, c.y + 3.5f, c.x + 3.5f, c.y - 3.5f, 1.8f);
+}
+
+//==============================================================================
+// The about pictures: the product's name over a drawing of the synthesizer. The about panel
+// writes the version line into (244, 84, 252, 30), so that band is left plain.
+juce::Font embeddedFont(bool bold, float height)
+{
+    auto face = bold ? juce::Typeface::createSystemTypefaceFor(FontData::LiberationSansBold_ttf,
+                                                               FontData::LiberationSansBold_ttfSize)
+                     : juce::Typeface::createSystemTypefaceFor(FontData::LiberationSansRegular_ttf,
+                                                               FontData::LiberationSansRegular_ttfSize);
+    return juce::Font(face).withHeight(height);
+}
+
+void drawSilverText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float kerning)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(embeddedFont(true, 60.0f).withExtraKerningFactor(kerning), text, 0.0f, 0.0f);
+    juce::Path path;
+    glyphs.createPath(path);
+    path.applyTransform(path.getTransformToScaleToFit(box, true, juce::Justification::centredLeft));
+
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.fillPath(path, juce::AffineTransform::translation(2.0f, 2.0f));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xfff4f5f6), 0.0f, box.getY(), juce::Colour(0xff9ea3aa), 0.0f,
+                                           box.getBottom(), false));
+    g.fillPath(path);
+}
+
+void drawKeyboard(juce::Graphics& g, juce::Rectangle<float> area, int whiteKeys)
+{
+    const float keyWidth = area.getWidth() / (float) whiteKeys;
+    for (int k = 0; k < whiteKeys; ++k)
+    {
+        const auto key = juce::Rectangle<float>(area.getX() + keyWidth * (float) k, area.getY(), keyWidth, area.getHeight());
+        fillVertical(g, key.reduced(0.5f, 0.0f), juce::Colour(0xffeeeeea), juce::Colour(0xffcfcfcb));
+        g.setColour(juce::Colour(0xff2a2b2d));
+        g.fillRect(key.withWidth(1.0f));
+    }
+
+    // Black keys follow the pattern of an octave: after white keys 0, 1, 3, 4 and 5 of each seven.
+    for (int k = 0; k < whiteKeys - 1; ++k)
+    {
+        const int inOctave = k % 7;
+        if (inOctave == 2 || inOctave == 6)
+            continue;
+        const float x = area.getX() + keyWidth * ((float) k + 0.68f);
+        const auto key = juce::Rectangle<float>(x, area.getY(), keyWidth * 0.64f, area.getHeight() * 0.6f);
+        fillVertical(g, key, juce::Colour(0xff2c2e31), juce::Colour(0xff0b0b0c));
+    }
+
+    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.45f), 0.0f, area.getY(),
+                                           juce::Colours::transparentBlack, 0.0f, area.getY() + 8.0f, false));
+    g.fillRect(area.withHeight(8.0f));
+}
+
+void paintAboutPicture(juce::Graphics& g, int w, int h, const juce::String& model, int voices)
+{
+    fillBrushedPanel(g, { 0, 0, w, h }, 512400 + voices);
+
+    drawSilverText(g, "VARNEX", { 28.0f, 22.0f, 300.0f, 52.0f }, 0.18f);
+    g.setColour(juce::Colour(0xffc9ccd1));
+    g.setFont(embeddedFont(false, 16.0f));
+    g.drawText("Editor and Librarian", 30, 84, 200, 30, juce::Justification::centredLeft, false);
+    g.setColour(juce::Colour(0xff35c5f4));
+    g.setFont(embeddedFont(true, 14.0f));
+    g.drawText("for " + model, 30, 106, 200, 20, juce::Justification::centredLeft, false);
+
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff35c5f4), 28.0f, 0.0f, juce::Colour(0x0035c5f4),
+                                           (float) w - 28.0f, 0.0f, false));
+    g.fillRect(28.0f, 134.0f, (float) w - 56.0f, 2.0f);
+
+    // The instrument: wooden cheeks, a dark control panel with rows of knobs and voice lights, and
+    // the keyboard.
+    const auto body = juce::Rectangle<float>(24.0f, 160.0f, (float) w - 48.0f, 212.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.5f));
+    g.fillRoundedRectangle(body.translated(3.0f, 4.0f), 4.0f);
+    for (const float x : { body.getX(), body.getRight() - 16.0f })
+        fillVertical(g, { x, body.getY(), 16.0f, body.getHeight() }, juce::Colour(0xff7a4a26), juce::Colour(0xff3e2412));
+
+    const auto panel = juce::Rectangle<float>(body.getX() + 16.0f, body.getY(), body.getWidth() - 32.0f, 120.0f);
+    fillVertical(g, panel, juce::Colour(0xff2b2e33), juce::Colour(0xff15171a));
+    g.setColour(panelHighlight);
+    g.fillRect(panel.withHeight(1.0f));
+
+    g.setColour(juce::Colour(0xffd5d7da));
+    g.setFont(embeddedFont(true, 11.0f));
+    g.drawText(model.toUpperCase(), (int) panel.getX() + 10, (int) panel.getY() + 6, 160, 14,
+               juce::Justification::centredLeft, false);
+
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 14; ++k)
+        {
+            const juce::Point<float> centre { panel.getX() + 24.0f + 30.0f * (float) k,
+                                              panel.getY() + 42.0f + 40.0f * (float) row };
+            discShadow(g, centre, 9.0f, { 1.0f, 1.5f });
+            const auto knob = juce::Rectangle<float>(18.0f, 18.0f).withCentre(centre);
+            g.setGradientFill(juce::ColourGradient(knobLight, knob.getX(), knob.getY(), knobDark, knob.getRight(),
+                                                   knob.getBottom(), false));
+            g.fillEllipse(knob);
+            g.setColour(pointer);
+            g.drawLine({ centre, polar(centre, 7.0f, juce::degreesToRadians(-120.0f + 18.0f * (float) ((k * 7 + row * 3) % 14))) },
+                       1.5f);
+        }
+
+    for (int v = 0; v < voices; ++v)
+    {
+        const auto led = juce::Rectangle<float>(panel.getRight() - 14.0f - 9.0f * (float) (voices - v), panel.getY() + 9.0f,
+                                                5.0f, 5.0f);
+        g.setColour(v == 0 ? juce::Colour(0xffff3b2f) : juce::Colour(0xff5a1410));
+        g.fillEllipse(led);
+    }
+
+    const auto keys = juce::Rectangle<float>(panel.getX(), panel.getBottom() + 8.0f, panel.getWidth(),
+                                             body.getBottom() - panel.getBottom() - 8.0f);
+    fillVertical(g, keys.withY(panel.getBottom()).withHeight(8.0f), juce::Colour(0xff101113), juce::Colour(0xff050506));
+    drawKeyboard(g, keys, 35);
+}
+
+//==============================================================================
 const Picture pictures[] = {
     { "button_strip_16.png", 100, 16, true, paintButtonStrip },
     { "button_strip_18.png", 100, 18, true, paintButtonStrip },
@@ -484,6 +651,13 @@ const Picture pictures[] = {
     { "logo_prophet_10.png", 300, 60, true, [](auto& g, int w, int h) { paintModelLogo(g, w, h, "Prophet-10"); } },
     { "grid_row.png", 240, 62, true, paintGridRow },
     { "grid_thumb.png", 14, 31, true, paintGridThumb },
+    { "lcd_background.png", 238, 64, false, paintLcdBackground },
+    { "caption_icons.png", 53, 17, true, [](auto& g, int w, int h) { paintCaptionIcons(g, w, h, false); } },
+    { "caption_icons_lit.png", 53, 17, true, [](auto& g, int w, int h) { paintCaptionIcons(g, w, h, true); } },
+    { "about_prophet_5.png", 512, 400, false,
+      [](auto& g, int w, int h) { paintAboutPicture(g, w, h, "Prophet-5", 5); } },
+    { "about_prophet_10.png", 512, 400, false,
+      [](auto& g, int w, int h) { paintAboutPicture(g, w, h, "Prophet-10", 10); } },
 };
 
 bool writePicture(const Picture& picture, const juce::File& folder)
