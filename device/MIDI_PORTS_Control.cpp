@@ -220,6 +220,18 @@ double MIDI_PORTS_Control::now()
     return (double) juce::Time::getMillisecondCounter();
 }
 
+juce::MidiBuffer& MIDI_PORTS_Control::scratchBuffer()
+{
+    thread_local juce::MidiBuffer buffer = []
+    {
+        juce::MidiBuffer reserved;
+        reserved.ensureSize(256);
+        return reserved;
+    }();
+    buffer.clear();
+    return buffer;
+}
+
 bool MIDI_PORTS_Control::transmit(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate)
 {
     if (! outputOpen)
@@ -265,7 +277,7 @@ void MIDI_PORTS_Control::sendControlChange(int channel, int controller, int valu
         return;
 
     const juce::uint8 bytes[3] = { (juce::uint8) (0xB0 + ch - 1), (juce::uint8) (controller & 0x7F), (juce::uint8) (value & 0x7F) };
-    juce::MidiBuffer buffer;
+    auto& buffer = scratchBuffer();
     buffer.addEvent(bytes, 3, 0);
     sendNow(buffer);
 }
@@ -277,7 +289,7 @@ void MIDI_PORTS_Control::sendPitchBend(int channel, int value)
         return;
 
     const juce::uint8 bytes[3] = { (juce::uint8) (0xE0 + ch - 1), (juce::uint8) (value & 0x7F), (juce::uint8) ((value >> 7) & 0x7F) };
-    juce::MidiBuffer buffer;
+    auto& buffer = scratchBuffer();
     buffer.addEvent(bytes, 3, 0);
     sendNow(buffer);
 }
@@ -295,7 +307,7 @@ void MIDI_PORTS_Control::sendSysEx(const void* data, int size)
     const int chunk = sysExChunkFlag.load() != 0 ? 256 : 6000;
     if (size <= chunk)
     {
-        juce::MidiBuffer buffer;
+        auto& buffer = scratchBuffer();
         buffer.addEvent(data, size, 0);
         transmit(buffer, now(), 1000.0);
         return;

@@ -79,6 +79,10 @@ public:
 
     // The start time of a block that is to go out at once.
     static double now();
+    // An empty buffer for building one send on the calling thread. Its storage is reserved at a
+    // thread's first send and kept, so senders on the audio and automation threads don't allocate
+    // after that. A sender fills it and hands it on before it builds the next message.
+    static juce::MidiBuffer& scratchBuffer();
 
     // Running-NRPN support. A message that shortens an NRPN relies on the synthesizer still having
     // the parameter selected. Every other send that touches the NRPN controllers (6, 38, 98, 99),

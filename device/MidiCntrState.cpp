@@ -390,7 +390,7 @@ void MidiCntrState::sendNoteOn(int channel, int note, int velocity)
     if (note < 0 || note > 127 || channel < 0 || channel > 16 || ! ports->outputOpen)
         return;
 
-    juce::MidiBuffer buffer;
+    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
     addShortMessage(buffer, 0x90 + juce::jmax(1, channel) - 1, note, juce::jmin(127, velocity & 0xFF));
     ports->sendNow(buffer);
 }
@@ -400,7 +400,7 @@ void MidiCntrState::sendNoteOff(int channel, int note)
     if (note < 0 || note > 127 || channel < 0 || channel > 16 || ! ports->outputOpen)
         return;
 
-    juce::MidiBuffer buffer;
+    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
     addShortMessage(buffer, 0x80 + juce::jmax(1, channel) - 1, note, 0);
     ports->sendNow(buffer);
 }
@@ -411,7 +411,7 @@ void MidiCntrState::sendNrpn(int number, int value)
         return;
 
     const int channel = engineChannel();
-    juce::MidiBuffer buffer;
+    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
     addController(buffer, channel, 99, number / 128);
     addController(buffer, channel, 98, number);
     addController(buffer, channel, 6, value / 128);
@@ -447,7 +447,7 @@ void MidiCntrState::sendParameterNrpn(int byte, int value, int delayMs, double r
     if (stateHolds && high == lastNrpnValueMsb && low == lastNrpnValueLsb)
         return;
 
-    juce::MidiBuffer buffer;
+    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
     if (! (stateHolds && goesOutLast))
     {
         addController(buffer, channel, 99, (number >> 7) & 0x7F);
@@ -522,7 +522,7 @@ void MidiCntrState::selectProgram(int index, bool send, bool notify)
 
     if (slot >= 0 && slot <= 127 && ports->outputOpen)
     {
-        juce::MidiBuffer buffer;
+        auto& buffer = MIDI_PORTS_Control::scratchBuffer();
         addShortMessage(buffer, 0xC0 + channel - 1, slot, 0);
         ports->sendNow(buffer);
     }

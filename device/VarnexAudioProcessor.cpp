@@ -437,7 +437,7 @@ void VarnexAudioProcessor::setChannelParameterFromHost(int index, float normalis
         return;
 
     const int status = juce::jmax(1, channel) - 1;
-    juce::MidiBuffer buffer;
+    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
     if (index == channelPressureParameter)
     {
         const juce::uint8 message[] = { (juce::uint8) (0xD0 + status), (juce::uint8) (value & 0x7F) };

@@ -194,6 +194,47 @@ TEST_F(ProcessBlockAllocation, NoneWithClockThruSelectionsAndSynthesizerNotes)
     EXPECT_GT(device->withStatus(0xF0), 50);
 }
 
+// Hosts automate on their audio thread: a program byte (NRPN), a controller, pitch bend, channel
+// pressure and polyphonic aftertouch all go out without touching the heap once warmed up.
+TEST_F(ProcessBlockAllocation, NoneWhenTheHostAutomatesEveryKindOfParameter)
+{
+    auto device = std::make_shared<CountingMidiDevice>();
+    VarnexAudioProcessor processor(device, 0);
+    auto& engine = processor.engine;
+    engine.ports->updateDeviceList(false);
+    ASSERT_TRUE(engine.openDevice(false, 0));
+    processor.prepareToPlay(48000.0, blockSize);
+
+    const int parameters[] = {
+        processor.engine.tables.hostIndexOfByte[17], // filter cutoff, a program byte
+        59 + 74,                                     // controller 74
+        59 + 128 + 60,                               // aftertouch on key 60
+        315,                                         // pitch bend
+        316,                                         // channel pressure
+    };
+
+    long counted = 0;
+    const int warmUpRounds = 4;
+    for (int round = 0; round < warmUpRounds + 200; ++round)
+    {
+        const long before = allocationCount;
+        {
+            CountedScope counting;
+            for (int index : parameters)
+                processor.setParameter(index, (float) ((round * 7) % 100) / 100.0f);
+        }
+        if (round >= warmUpRounds)
+            counted += allocationCount - before;
+        engine.drainEvents();
+    }
+
+    EXPECT_EQ(counted, 0);
+    EXPECT_GT(device->ofKind(0xB0), 200);
+    EXPECT_GT(device->ofKind(0xE0), 100);
+    EXPECT_GT(device->ofKind(0xD0), 100);
+    EXPECT_GT(device->ofKind(0xA0), 100);
+}
+
 TEST_F(ProcessBlockAllocation, TheCounterSeesAllocationsOnTheCountingThread)
 {
     const long before = allocationCount;
