@@ -529,6 +529,22 @@ void MidiCntrState::selectProgram(int index, bool send, bool notify)
 }
 
 //==============================================================================
+bool MidiCntrState::computerKeyPressed(int code)
+{
+    return keyPlayer.keyPressed(code);
+}
+
+void MidiCntrState::playComputerKeyNote(int offset)
+{
+    keyPlayer.playNote(offset);
+}
+
+bool MidiCntrState::computerKeysReleased()
+{
+    return keyPlayer.keysReleased();
+}
+
+//==============================================================================
 void MidiCntrState::requestGlobalParameters()
 {
     globalsReceived = false;

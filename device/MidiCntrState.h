@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/shared/KelResor.h"
+#include "device/ComputerKeyPlayer.h"
 #include "device/EventCode.h"
 #include "device/EventQueue.h"
 #include "device/HostMidiQueue.h"
@@ -92,6 +93,14 @@ public:
     // synthesizer by bank select and program change; with `notify` and program-change automation
     // on, reports the program number to the host.
     void selectProgram(int index, bool send, bool notify);
+
+    // Computer-key player (message thread; see ComputerKeyPlayer). A key's code: its lower-case
+    // letter, or 64 for the space bar; true when the code has an action. playComputerKeyNote plays
+    // the note of offset 0..11 from the base note; computerKeysReleased, called on every change of
+    // key state, ends the note of a key that was let go and tells whether there was one.
+    bool computerKeyPressed(int code);
+    void playComputerKeyNote(int offset);
+    bool computerKeysReleased();
 
     // System-exclusive exchange with the synthesizer (manufacturer 01, device 32).
     // Globals request F0 01 32 0E F7: clears globalsReceived and posts globalsRequested (whether
@@ -222,6 +231,7 @@ public:
     // Computer-key player; message thread only.
     juce::String keyStatusText;
     std::array<juce::uint8, 128> computerKeyHeld {};
+    ComputerKeyPlayer keyPlayer { *this };
 
 private:
     void readBanksFile();

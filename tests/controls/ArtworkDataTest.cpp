@@ -50,6 +50,10 @@ const std::map<juce::String, PictureFormat> expectedPictures = {
     { "caption_icons_lit.png", { 53, 17, true } },
     { "about_prophet_5.png", { 512, 400, false } },
     { "about_prophet_10.png", { 512, 400, false } },
+    { "wheel_well.png", { 81, 206, true } },
+    { "wheel_filmstrip.png", { 1888, 200, true } },
+    { "octave_strip.png", { 269, 18, false } },
+    { "velocity_icon.png", { 27, 13, true } },
 };
 } // namespace
 
@@ -108,6 +112,36 @@ TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
             for (int y = 0; y < strip.getHeight() && !differs; ++y)
                 differs = strip.getPixelAt(KelResor::indicatorSourceX(frame) + x, y)
                           != strip.getPixelAt(KelResor::indicatorSourceX(frame - 1) + x, y);
+        EXPECT_TRUE(differs) << "frame " << frame << " repeats frame " << frame - 1;
+    }
+}
+
+TEST(ArtworkData, EachWheelFrameLiesWithinTheColumnsTheWheelReads)
+{
+    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::wheel_filmstrip_png,
+                                                       ArtworkData::wheel_filmstrip_pngSize);
+    constexpr int frames = 34, pitch = 54, width = 55;
+    ASSERT_GE(strip.getWidth(), (frames - 1) * pitch + width) << "the last frame, 33, must fit";
+
+    // Frames overlap by one column; ink there would show in two frames.
+    for (int x = 0; x < strip.getWidth(); ++x)
+    {
+        const int inFrame = x % pitch;
+        const bool shared = inFrame == 0 && x > 0;
+        const bool beyond = x >= (frames - 1) * pitch + width;
+        if (!shared && !beyond)
+            continue;
+        for (int y = 0; y < strip.getHeight(); ++y)
+            ASSERT_EQ(strip.getPixelAt(x, y).getAlpha(), 0) << "ink at x " << x;
+    }
+
+    // The wheel turns: no frame repeats the one before it.
+    for (int frame = 1; frame < frames; ++frame)
+    {
+        bool differs = false;
+        for (int x = 0; x < width && !differs; ++x)
+            for (int y = 0; y < strip.getHeight() && !differs; ++y)
+                differs = strip.getPixelAt(frame * pitch + x, y) != strip.getPixelAt((frame - 1) * pitch + x, y);
         EXPECT_TRUE(differs) << "frame " << frame << " repeats frame " << frame - 1;
     }
 }

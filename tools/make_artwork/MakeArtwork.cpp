@@ -612,6 +612,123 @@ void paintAboutPicture(juce::Graphics& g, int w, int h, const juce::String& mode
 }
 
 //==============================================================================
+// The keyboard panel's wheels. Each filmstrip frame is a rubber wheel seen from the front, turned
+// a little further than the one before: frame 0 (value 0) has its white mark near the bottom,
+// frame 33 (value 127) near the top, frame 17 (the pitch wheel's rest) in the middle. Frames lie
+// 54 pixels apart and are read 55 wide, so each is drawn inside its own columns 2 to 52.
+constexpr int wheelFrames = 34;
+constexpr int wheelFramePitch = 54;
+
+void paintWheelFrame(juce::Graphics& g, float left, int h, float turn)
+{
+    const auto body = juce::Rectangle<float>(left + 4.0f, 3.0f, 47.0f, (float) h - 6.0f);
+    const float radius = body.getHeight() * 0.5f;
+    const float centreY = body.getCentreY();
+
+    // The rim: lit in the middle, falling off toward the top and bottom as the surface turns away.
+    juce::ColourGradient rubber(juce::Colour(0xff0c0d0e), 0.0f, body.getY(), juce::Colour(0xff0c0d0e), 0.0f,
+                                body.getBottom(), false);
+    rubber.addColour(0.5, juce::Colour(0xff3a3d41));
+    g.setGradientFill(rubber);
+    g.fillRoundedRectangle(body, 6.0f);
+
+    // Grip ridges every 8 degrees, moving with the turn; nearer the edges they crowd together.
+    for (float angle = -88.0f; angle <= 88.0f; angle += 8.0f)
+    {
+        const float a = juce::degreesToRadians(angle + std::fmod(turn, 8.0f));
+        if (std::abs(a) >= pi * 0.5f)
+            continue;
+        const float y = centreY + radius * std::sin(a);
+        const float light = std::cos(a);
+        g.setColour(juce::Colours::black.withAlpha(0.35f + 0.3f * light));
+        g.fillRect(body.getX() + 2.0f, y, body.getWidth() - 4.0f, 1.0f);
+        g.setColour(juce::Colours::white.withAlpha(0.05f + 0.08f * light));
+        g.fillRect(body.getX() + 2.0f, y + 1.0f, body.getWidth() - 4.0f, 1.0f);
+    }
+
+    // The mark, at the wheel's value.
+    const float markAngle = juce::degreesToRadians(-turn);
+    const float markY = centreY + radius * std::sin(markAngle);
+    const float markHeight = juce::jmax(1.0f, 5.0f * std::cos(markAngle));
+    g.setColour(juce::Colour(0xfff0f1f2).withAlpha(0.4f + 0.6f * std::cos(markAngle)));
+    g.fillRect(body.getX() + 3.0f, markY - markHeight * 0.5f, body.getWidth() - 6.0f, markHeight);
+
+    // Side cheeks of the wheel's housing.
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.fillRect(body.getX(), body.getY(), 2.0f, body.getHeight());
+    g.fillRect(body.getRight() - 2.0f, body.getY(), 2.0f, body.getHeight());
+}
+
+void paintWheelFilmstrip(juce::Graphics& g, int, int h)
+{
+    for (int frame = 0; frame < wheelFrames; ++frame)
+    {
+        const float turn = -60.0f + 120.0f * (float) frame / (float) (wheelFrames - 1);
+        paintWheelFrame(g, (float) (frame * wheelFramePitch), h, turn);
+    }
+}
+
+// The recess each wheel sits in: a dark slot with a shaded upper edge and a lit lower lip.
+void paintWheelWell(juce::Graphics& g, int w, int h)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat().reduced(1.0f);
+    g.setColour(juce::Colour(0xff050506));
+    g.fillRoundedRectangle(area, 6.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.8f), 0.0f, area.getY(),
+                                           juce::Colours::transparentBlack, 0.0f, area.getY() + 24.0f, false));
+    g.fillRoundedRectangle(area.withHeight(24.0f), 6.0f);
+    g.setColour(panelHighlight);
+    g.drawRoundedRectangle(area, 6.0f, 1.5f);
+    g.setColour(juce::Colours::white.withAlpha(0.25f));
+    g.fillRect(area.getX() + 6.0f, area.getBottom() - 1.5f, area.getWidth() - 12.0f, 1.0f);
+}
+
+//==============================================================================
+// The octave strip: all 128 notes as a small keyboard, an octave every 25 pixels (a white key
+// 25 / 7 pixels wide), so that octave k begins at x 25 k where the strip's shading starts.
+void paintOctaveStrip(juce::Graphics& g, int w, int h)
+{
+    g.fillAll(juce::Colour(0xff141517));
+    const float whiteWidth = 25.0f / 7.0f;
+    const int whiteKeys = 75; // ten octaves and C to G
+
+    for (int k = 0; k < whiteKeys; ++k)
+    {
+        const float x = whiteWidth * (float) k;
+        fillVertical(g, { x + 0.5f, 1.0f, whiteWidth - 0.5f, (float) h - 2.0f }, juce::Colour(0xffe9e9e5),
+                     juce::Colour(0xffbdbdb9));
+    }
+
+    // Black keys between the white keys of each octave but E-F and B-C.
+    for (int k = 0; k < whiteKeys - 1; ++k)
+    {
+        const int inOctave = k % 7;
+        if (inOctave == 2 || inOctave == 6)
+            continue;
+        const float x = whiteWidth * (float) (k + 1) - 1.1f;
+        g.setColour(juce::Colour(0xff1b1c1e));
+        g.fillRect(x, 1.0f, 2.2f, (float) h * 0.6f);
+    }
+
+    // A mark at each C.
+    g.setColour(juce::Colour(0xff35c5f4));
+    for (int octave = 0; octave * 25 < w; ++octave)
+        g.fillRect((float) (octave * 25) + 0.5f, (float) h - 3.0f, whiteWidth - 0.5f, 2.0f);
+}
+
+//==============================================================================
+// The velocity readout: a small dark window with a thin rim; the value is written over it.
+void paintVelocityIcon(juce::Graphics& g, int w, int h)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat().reduced(0.5f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff0a1116), 0.0f, 0.0f, juce::Colour(0xff17262e), 0.0f,
+                                           (float) h, false));
+    g.fillRoundedRectangle(area, 2.0f);
+    g.setColour(juce::Colour(0xff4d5051));
+    g.drawRoundedRectangle(area, 2.0f, 1.0f);
+}
+
+//==============================================================================
 const Picture pictures[] = {
     { "button_strip_16.png", 100, 16, true, paintButtonStrip },
     { "button_strip_18.png", 100, 18, true, paintButtonStrip },
@@ -658,6 +775,10 @@ const Picture pictures[] = {
       [](auto& g, int w, int h) { paintAboutPicture(g, w, h, "Prophet-5", 5); } },
     { "about_prophet_10.png", 512, 400, false,
       [](auto& g, int w, int h) { paintAboutPicture(g, w, h, "Prophet-10", 10); } },
+    { "wheel_well.png", 81, 206, true, paintWheelWell },
+    { "wheel_filmstrip.png", 1888, 200, true, paintWheelFilmstrip },
+    { "octave_strip.png", 269, 18, false, paintOctaveStrip },
+    { "velocity_icon.png", 27, 13, true, paintVelocityIcon },
 };
 
 bool writePicture(const Picture& picture, const juce::File& folder)
