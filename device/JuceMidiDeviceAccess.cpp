@@ -1,4 +1,5 @@
 #include "device/JuceMidiDeviceAccess.h"
+#include "device/TimedMidiQueue.h"
 
 #include <cstring>
 
@@ -16,12 +17,31 @@ private:
     std::unique_ptr<juce::MidiInput> input;
 };
 
+// Timed blocks go through a TimedMidiQueue instead of juce::MidiOutput's own background thread,
+// whose sendBlockOfMessages allocates and takes a lock shared with that thread: the audio thread
+// sends blocks here.
 class JuceOutputPort : public MidiOutputPort
 {
 public:
-    explicit JuceOutputPort(std::unique_ptr<juce::MidiOutput> out) : output(std::move(out)) {}
+    explicit JuceOutputPort(std::unique_ptr<juce::MidiOutput> out)
+        : output(std::move(out)), queue([this](const juce::uint8* data, int size) { send(data, size); })
+    {
+    }
 
-    void sendBytesNow(const juce::uint8* data, int size) override
+    void sendBytesNow(const juce::uint8* data, int size) override { send(data, size); }
+
+    // A block that no longer fits in the queue is dropped rather than allocating on the caller's thread.
+    void sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
+    {
+        queue.push(buffer, startMilliseconds, sampleRate);
+    }
+
+    void clearAllPendingMessages() override { queue.clear(); }
+    void startBackgroundThread() override { queue.start(); }
+    void stopBackgroundThread() override { queue.stop(); }
+
+private:
+    void send(const juce::uint8* data, int size)
     {
         if (data == nullptr || size <= 0)
             return;
@@ -40,17 +60,8 @@ public:
         output->sendMessageNow(message);
     }
 
-    void sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
-    {
-        output->sendBlockOfMessages(buffer, startMilliseconds, sampleRate);
-    }
-
-    void clearAllPendingMessages() override { output->clearAllPendingMessages(); }
-    void startBackgroundThread() override { output->startBackgroundThread(); }
-    void stopBackgroundThread() override { output->stopBackgroundThread(); }
-
-private:
     std::unique_ptr<juce::MidiOutput> output;
+    TimedMidiQueue queue; // after output: its thread ends before the device closes
 };
 } // namespace
 

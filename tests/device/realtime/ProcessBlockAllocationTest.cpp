@@ -1,92 +1,13 @@
 // The audio thread must never wait for the heap: processBlock, once prepared and warmed up,
 // allocates nothing, with clock, thru, program selections and the synthesizer's notes all busy.
-//
-// This program replaces the C allocator (which operator new and JUCE's containers both use) with
-// one that counts the calls made on a thread while that thread has counting switched on.
 
+#include "CountedScope.h"
 #include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
 #include "support/CountingMidiDevice.h"
 #include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
-
-extern "C"
-{
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace
-{
-std::atomic<long> allocationCount { 0 };
-thread_local bool countAllocations = false;
-
-void noteAllocation()
-{
-    if (countAllocations)
-        ++allocationCount;
-}
-
-class CountedScope
-{
-public:
-    CountedScope() { countAllocations = true; }
-    ~CountedScope() { countAllocations = false; }
-};
-} // namespace
-
-extern "C"
-{
-void* malloc(size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* pointer, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_realloc(pointer, size);
-}
-
-void* memalign(size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
-
-void* aligned_alloc(size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
-
-int posix_memalign(void** result, size_t alignment, size_t size) noexcept
-{
-    noteAllocation();
-    *result = __libc_memalign(alignment, size);
-    return *result != nullptr ? 0 : ENOMEM;
-}
-
-void free(void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-}
 
 namespace
 {
