@@ -139,7 +139,7 @@ void Bank_Program::assignGroup(const uint8_t* contents, size_t size, int k)
     if (k < 0)
         return;
 
-    const auto first = static_cast<size_t>(dataMarkerSize) + static_cast<size_t>(groupDataSize) * static_cast<size_t>(k);
+    const auto first = factoryGroupOffset(k);
     const auto last = first + static_cast<size_t>(groupDataSize);
 
     if (size < last)

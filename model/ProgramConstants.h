@@ -25,7 +25,12 @@ constexpr char factoryStartMarker[] = "Zarad05 Data>";
 constexpr char factoryEndMarker[] = "<Zarad05 Data";
 constexpr size_t factoryGroupDataSize = dataMarkerSize + factoryGroupCount * groupDataSize + dataMarkerSize; // 25,626
 
-constexpr size_t factoryGroupOffset(int k) { return static_cast<size_t>(dataMarkerSize + groupDataSize * k); }
+// Where group k of this layout starts (the bank-data file has the same layout with ten groups).
+// Computed in size_t so that a large k cannot overflow; callers reject a negative k.
+constexpr size_t factoryGroupOffset(int k)
+{
+    return static_cast<size_t>(dataMarkerSize) + static_cast<size_t>(groupDataSize) * static_cast<size_t>(k);
+}
 
 // Read-only view of the compiled-in factory bytes. It holds no state of its own, so it can be read
 // at any time, even during static initialisation of another file.

@@ -42,15 +42,6 @@ KelResor::KelResor()
 
 KelResor::~KelResor() = default;
 
-int KelResor::indicatorSourceX(int frame) noexcept
-{
-    int x = 60 * frame;
-    for (int threshold : { 6, 18, 30, 42, 54 })
-        if (frame > threshold)
-            --x;
-    return x;
-}
-
 void KelResor::drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const
 {
     const auto at = [zoom](int designValue) { return ZoomScale::scaledBy((float) designValue, zoom); };

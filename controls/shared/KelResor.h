@@ -24,8 +24,16 @@ public:
     void drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const;
 
     // Where frame 0..60 starts in the indicator strip: 60 x frame, less one for each of the
-    // thresholds 6, 18, 30, 42 and 54 that the frame exceeds.
-    static int indicatorSourceX(int frame) noexcept;
+    // thresholds 6, 18, 30, 42 and 54 that the frame exceeds. Defined here so that the artwork
+    // generator draws each frame exactly where the knob reads it.
+    static int indicatorSourceX(int frame) noexcept
+    {
+        int x = 60 * frame;
+        for (int threshold : { 6, 18, 30, 42, 54 })
+            if (frame > threshold)
+                --x;
+        return x;
+    }
 
     juce::Image images[10];
 

@@ -1,24 +1,14 @@
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
+#include "ProgramTestData.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using ::testing::ElementsAreArray;
+#include <limits>
 
 namespace
 {
-ByteArray defaultBytes() { return ByteArray(defaultProgram.begin(), defaultProgram.end()); }
-
-ByteArray patternProgram(int seed)
-{
-    ByteArray program(128);
-    for (size_t i = 0; i < program.size(); ++i)
-        program[i] = static_cast<uint8_t>((static_cast<int>(i) * 13 + seed * 29 + 1) & 0xFF);
-    return program;
-}
-
 ByteArray slotOf(const Bank_Program& group, int slot)
 {
     const auto first = group.data.begin() + slot * 128;
@@ -168,16 +158,14 @@ TEST_P(SlotName, ReadsTheNameBytesTrimmedAtTheEnd)
     EXPECT_EQ(group.slotName(5), "Basic Program");
 }
 
-ByteArray text16(const std::string& text) { return ByteArray(text.begin(), text.end()); }
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlotName,
     ::testing::Values(
-        SlotNameCase { "blanksTrimmed", text16("Basic Program   "), "Basic Program" },
-        SlotNameCase { "zeroByteDropped", text16(std::string("Basic \0rogram   ", 16)), "Basic rogram" },
-        SlotNameCase { "tabsAndLineEndsTrimmed", text16("Lead\t\n\r        "), "Lead" },
-        SlotNameCase { "innerBlanksKept", text16("  Bass  Line    "), "  Bass  Line" },
-        SlotNameCase { "allBlanks", text16("                "), "" },
+        SlotNameCase { "blanksTrimmed", bytesOf("Basic Program   "), "Basic Program" },
+        SlotNameCase { "zeroByteDropped", bytesOf(std::string("Basic \0rogram   ", 16)), "Basic rogram" },
+        SlotNameCase { "tabsAndLineEndsTrimmed", bytesOf("Lead\t\n\r        "), "Lead" },
+        SlotNameCase { "innerBlanksKept", bytesOf("  Bass  Line    "), "  Bass  Line" },
+        SlotNameCase { "allBlanks", bytesOf("                "), "" },
         SlotNameCase { "highBytesKept", { 0x80, 0x9F, 0xFF, 0x20, 0x20, 0x20, 0x20, 0x20,
                                             0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20 },
                        juce::String::charToString(0x80) + juce::String::charToString(0x9F)
@@ -193,7 +181,7 @@ TEST_F(Bank_ProgramOf40, SetSlotNameWritesOnlyThatSlotsNameBytes)
 {
     group.data[2 * 128 + 81] = 0x5A; // byte 81..84 are outside the name that is written
     auto expected = group.data;
-    const auto name = text16("Brass Stab      ");
+    const auto name = bytesOf("Brass Stab      ");
     std::copy(name.begin(), name.end(), expected.begin() + 2 * 128 + 65);
 
     group.setSlotName(2, "Brass Stab");
@@ -406,6 +394,7 @@ TEST_F(Bank_ProgramOf40, LoadGroupFromDataBufferTooShortOrNegativeChangesNothing
 
     group.loadGroupFromDataBuffer(9, contents);
     group.loadGroupFromDataBuffer(10, bankDataContents());
+    group.loadGroupFromDataBuffer(std::numeric_limits<int>::max(), bankDataContents());
     group.loadGroupFromDataBuffer(-1, bankDataContents());
     group.loadGroupFromDataBuffer(0, {});
     EXPECT_EQ(group.data, before);

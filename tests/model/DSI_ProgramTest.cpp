@@ -1,5 +1,6 @@
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
+#include "ProgramTestData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@ ByteArray nameBytesOf(const ByteArray& data, size_t base = 0)
     return ByteArray(data.begin() + static_cast<std::ptrdiff_t>(base + 65),
                      data.begin() + static_cast<std::ptrdiff_t>(base + 81));
 }
-
-ByteArray bytesOf(const std::string& text) { return ByteArray(text.begin(), text.end()); }
 
 TEST(DSI_Program, StartsAsTheDefaultProgramWithAnEmptyName)
 {

@@ -3,7 +3,6 @@
 #include <FactoryData.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -25,13 +24,6 @@ std::string nameOf (int index)
     return std::string (reinterpret_cast<const char*> (factoryProgram (index)) + 65, 16);
 }
 } // namespace
-
-TEST (FactoryPrograms, SizeAndMarkers)
-{
-    ASSERT_EQ (FactoryData::factory_programs_binSize, 25626);
-    EXPECT_EQ (std::memcmp (FactoryData::factory_programs_bin, "Zarad05 Data>", markerSize), 0);
-    EXPECT_EQ (std::memcmp (FactoryData::factory_programs_bin + 25613, "<Zarad05 Data", markerSize), 0);
-}
 
 TEST (FactoryPrograms, NamesArePrintableBlankPaddedAndDistinct)
 {

@@ -1,6 +1,7 @@
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
 #include "model/ProgramDumpLayout.h"
+#include "ProgramTestData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@ using ::testing::ElementsAreArray;
 
 namespace
 {
-ByteArray defaultBytes() { return ByteArray(defaultProgram.begin(), defaultProgram.end()); }
-
-ByteArray patternProgram(int seed)
-{
-    ByteArray program(128);
-    for (size_t i = 0; i < program.size(); ++i)
-        program[i] = static_cast<uint8_t>((static_cast<int>(i) * 37 + seed * 11 + 5) & 0xFF);
-    return program;
-}
-
 // The packed bytes of an edit-buffer dump.
 ByteArray packed(const ByteArray& program)
 {
@@ -114,6 +105,18 @@ TEST(ProgramDumpCodec, MsByteCollectsBit7OfEachDataByte)
     program[10] = 0xFF; // data byte 3
     program[13] = 0x81; // data byte 6
     EXPECT_THAT(packedGroup(packed(program), 1), ElementsAre(0x49, 0x00, 0, 0, 0x7F, 0, 0, 0x01));
+}
+
+TEST(ProgramDumpCodec, AMalformedMsByteFlipsBit7ByItsWeights)
+{
+    // 0x80 is at least every weight from 64 down to 1 in turn, so all seven data bytes flip; a
+    // data byte that arrives with bit 7 set loses it.
+    const uint8_t group[] = { 0x80, 0x01, 0x82, 0x03, 0x04, 0x05, 0x06, 0x87 };
+    DSI_Program program;
+    program.unpackProgramData(group, 8);
+    EXPECT_THAT(ByteArray(program.data.begin(), program.data.begin() + 7),
+                ElementsAre(0x81, 0x02, 0x83, 0x84, 0x85, 0x86, 0x07));
+    EXPECT_EQ(ByteArray(program.data.begin() + 7, program.data.end()), ByteArray(121, 0));
 }
 
 TEST(ProgramDumpCodec, ShortProgramPacksMissingBytesAsZero)

@@ -4,6 +4,8 @@
 
 #include "ArtworkStyle.h"
 
+#include "controls/shared/KelResor.h"
+
 #include <FontData.h>
 
 #include <juce_graphics/juce_graphics.h>
@@ -77,17 +79,6 @@ const juce::Point<float> bodyAxis { 43.0f, 41.0f };
 const juce::Point<float> frameAxis { 21.0f, 21.0f };
 constexpr float capRadius = 13.5f;
 
-// The knob drawing reads frame f from x = 60 f less the number of the thresholds 6, 18, 30, 42
-// and 54 that f exceeds, so the frames are drawn exactly there.
-int indicatorFrameX(int frame)
-{
-    int x = 60 * frame;
-    for (int threshold : { 6, 18, 30, 42, 54 })
-        if (frame > threshold)
-            --x;
-    return x;
-}
-
 // Frame 0 points to the lower left (minimum), frame 60 to the lower right (maximum).
 float indicatorAngle(int frame)
 {
@@ -118,8 +109,12 @@ void paintIndicatorFrame(juce::Graphics& g, juce::Point<float> axis, float angle
 
 void paintIndicatorStrip(juce::Graphics& g, int, int)
 {
+    // Each frame goes where the knob drawing reads it.
     for (int frame = 0; frame <= 60; ++frame)
-        paintIndicatorFrame(g, frameAxis.translated((float) indicatorFrameX(frame), 0.0f), indicatorAngle(frame));
+    {
+        const auto axis = frameAxis.translated((float) KelResor::indicatorSourceX(frame), 0.0f);
+        paintIndicatorFrame(g, axis, indicatorAngle(frame));
+    }
 }
 
 // A knurled dark skirt.
