@@ -1,5 +1,9 @@
 #include "device/EventQueue.h"
 
+#include "device/retainFromNewest.h"
+
+#include <array>
+
 namespace
 {
 // Slots of the state a code describes; two codes with the same slot describe the same thing,
@@ -67,36 +71,18 @@ void EventQueue::takeAll(juce::Array<juce::int32>& out)
 void EventQueue::compact()
 {
     std::array<bool, numSlots> seen {};
-    const int count = (int) codes.size();
-
-    for (int i = count; --i >= 0;)
+    retainFromNewest(codes, [&seen](juce::int32 code)
     {
-        const auto code = codes[(size_t) i];
         const int slot = slotOf(code);
-        bool wanted = true;
-
         if (slot == dropSlot)
-        {
-            wanted = false;
-        }
-        else if (slot >= programByteSlots && slot < wholeProgramSlot)
-        {
-            // A newer refresh of the whole program shows this byte too.
-            wanted = ! seen[(size_t) wholeProgramSlot] && ! seen[(size_t) slot];
-            seen[(size_t) slot] = true;
-        }
-        else if (slot != noSlot)
-        {
-            wanted = ! seen[(size_t) slot];
-            seen[(size_t) slot] = true;
-        }
+            return false;
+        if (slot == noSlot)
+            return true;
 
-        keep[(size_t) i] = wanted;
-    }
-
-    int written = 0;
-    for (int i = 0; i < count; ++i)
-        if (keep[(size_t) i])
-            codes[(size_t) written++] = codes[(size_t) i];
-    codes.resize((size_t) written);
+        // A newer refresh of the whole program shows a program byte too.
+        const bool isProgramByte = slot >= programByteSlots && slot < wholeProgramSlot;
+        const bool wanted = ! seen[(size_t) slot] && ! (isProgramByte && seen[(size_t) wholeProgramSlot]);
+        seen[(size_t) slot] = true;
+        return wanted;
+    });
 }

@@ -2,7 +2,6 @@
 
 #include "device/EventCode.h"
 
-#include <array>
 #include <vector>
 
 // The engine's queue of event codes for the main editor. Its storage is reserved once, so posting
@@ -28,5 +27,4 @@ private:
     void compact();
 
     std::vector<juce::int32> codes;
-    std::array<bool, capacity> keep {};
 };

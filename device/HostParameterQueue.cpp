@@ -1,5 +1,9 @@
 #include "device/HostParameterQueue.h"
 
+#include "device/retainFromNewest.h"
+
+#include <array>
+
 namespace
 {
 // Numbers that name a host parameter: program bytes 0..99, the program number 100, then
@@ -33,20 +37,11 @@ void HostParameterQueue::takeAll(juce::Array<Pair>& out)
 void HostParameterQueue::compact()
 {
     std::array<bool, numNumbers> seen {};
-    const int count = (int) pairs.size();
-
-    for (int i = count; --i >= 0;)
+    retainFromNewest(pairs, [&seen](const Pair& pair)
     {
-        const int number = pairs[(size_t) i].number;
-        const bool wanted = isReportable(number) && ! seen[(size_t) number];
-        if (wanted)
-            seen[(size_t) number] = true;
-        keep[(size_t) i] = wanted;
-    }
-
-    int written = 0;
-    for (int i = 0; i < count; ++i)
-        if (keep[(size_t) i])
-            pairs[(size_t) written++] = pairs[(size_t) i];
-    pairs.resize((size_t) written);
+        if (! isReportable(pair.number) || seen[(size_t) pair.number])
+            return false;
+        seen[(size_t) pair.number] = true;
+        return true;
+    });
 }

@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <vector>
 
 // Pairs of internal parameter number and value waiting to be reported to the host. Its storage
@@ -34,5 +33,4 @@ private:
     void compact();
 
     std::vector<Pair> pairs;
-    std::array<bool, capacity> keep {};
 };

@@ -272,31 +272,24 @@ bool MIDI_PORTS_Control::sendRunningNrpnBlock(const juce::MidiBuffer& buffer, do
 
 void MIDI_PORTS_Control::sendControlChange(int channel, int controller, int value)
 {
-    const int ch = usableChannel(channel);
-    if (ch == 0 || ! outputOpen)
-        return;
-
-    const juce::uint8 bytes[3] = { (juce::uint8) (0xB0 + ch - 1), (juce::uint8) (controller & 0x7F), (juce::uint8) (value & 0x7F) };
-    auto& buffer = scratchBuffer();
-    buffer.addEvent(bytes, 3, 0);
-    sendNow(buffer);
+    sendChannelMessage(0xB0, channel, controller, value);
 }
 
 void MIDI_PORTS_Control::sendPitchBend(int channel, int value)
 {
+    sendChannelMessage(0xE0, channel, value, value >> 7);
+}
+
+void MIDI_PORTS_Control::sendChannelMessage(int kind, int channel, int data1, int data2)
+{
     const int ch = usableChannel(channel);
     if (ch == 0 || ! outputOpen)
         return;
 
-    const juce::uint8 bytes[3] = { (juce::uint8) (0xE0 + ch - 1), (juce::uint8) (value & 0x7F), (juce::uint8) ((value >> 7) & 0x7F) };
+    const juce::uint8 bytes[3] = { (juce::uint8) ((kind & 0xF0) + ch - 1), (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
     auto& buffer = scratchBuffer();
-    buffer.addEvent(bytes, 3, 0);
+    buffer.addEvent(bytes, juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]), 0);
     sendNow(buffer);
-}
-
-void MIDI_PORTS_Control::sendSysEx(const juce::MemoryBlock& block)
-{
-    sendSysEx(block.getData(), (int) block.getSize());
 }
 
 void MIDI_PORTS_Control::sendSysEx(const void* data, int size)

@@ -62,13 +62,15 @@ public:
     // anything else outside 0..16 sends nothing.
     void sendControlChange(int channel, int controller, int value);
     void sendPitchBend(int channel, int value);
+    // One channel message of `kind` (0x80 .. 0xE0) at once, its data bytes cut to 7 bits; data2
+    // is left out of the two-byte kinds.
+    void sendChannelMessage(int kind, int channel, int data1, int data2 = 0);
 
     // One system-exclusive message, F0 to F7, sent unchanged. Up to the chunk size it goes out as
     // one message through the background thread; a longer one goes out at once in raw slices of
     // the chunk size on the caller's thread while the background thread is stopped (messages
     // still waiting are dropped).
     void sendSysEx(const void* data, int size);
-    void sendSysEx(const juce::MemoryBlock& block);
 
     // Queues a block: each message at startMilliseconds + position * 1000 / sampleRate on the
     // millisecond counter. Returns false when no output is open.

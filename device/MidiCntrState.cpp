@@ -79,15 +79,10 @@ int lastIndexOf(const juce::MemoryBlock& block, juce::uint8 value)
     return -1;
 }
 
-void addShortMessage(juce::MidiBuffer& buffer, int status, int data1, int data2)
-{
-    const juce::uint8 bytes[3] = { (juce::uint8) status, (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
-    buffer.addEvent(bytes, juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]), 0);
-}
-
 void addController(juce::MidiBuffer& buffer, int channel, int controller, int value)
 {
-    addShortMessage(buffer, 0xB0 + channel - 1, controller, value);
+    const juce::uint8 bytes[3] = { (juce::uint8) (0xB0 + channel - 1), (juce::uint8) (controller & 0x7F), (juce::uint8) (value & 0x7F) };
+    buffer.addEvent(bytes, 3, 0);
 }
 } // namespace
 
@@ -98,7 +93,7 @@ MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int host
     tables.buildProgramParameterTable();
     tables.buildHostParameterList();
     tables.buildNrpnMaps();
-    selectionBuffer.reserve((size_t) programSize);
+    slotBuffer.reserve((size_t) programSize);
     for (auto& delay : rateDelays)
         delay = 0;
 
@@ -232,6 +227,7 @@ void MidiCntrState::loadSettings(int mode)
     {
         defaultSettings();
         writeBlockToFile(settings.toMemoryBlock(), file);
+        return;
     }
 
     settings.replaceWith(readFileIfExists(file));
@@ -387,22 +383,14 @@ int MidiCntrState::engineChannel() const
 
 void MidiCntrState::sendNoteOn(int channel, int note, int velocity)
 {
-    if (note < 0 || note > 127 || channel < 0 || channel > 16 || ! ports->outputOpen)
-        return;
-
-    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
-    addShortMessage(buffer, 0x90 + juce::jmax(1, channel) - 1, note, juce::jmin(127, velocity & 0xFF));
-    ports->sendNow(buffer);
+    if (note >= 0 && note <= 127)
+        ports->sendChannelMessage(0x90, channel, note, juce::jmin(127, velocity & 0xFF));
 }
 
 void MidiCntrState::sendNoteOff(int channel, int note)
 {
-    if (note < 0 || note > 127 || channel < 0 || channel > 16 || ! ports->outputOpen)
-        return;
-
-    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
-    addShortMessage(buffer, 0x80 + juce::jmax(1, channel) - 1, note, 0);
-    ports->sendNow(buffer);
+    if (note >= 0 && note <= 127)
+        ports->sendChannelMessage(0x80, channel, note, 0);
 }
 
 void MidiCntrState::sendNrpn(int number, int value)
@@ -503,11 +491,7 @@ void MidiCntrState::selectProgram(int index, bool send, bool notify)
     if (isValidGroup(group) && isValidSlot(slot))
     {
         const juce::ScopedLock sl(lock);
-        const auto& data = groups[group]->data;
-        const size_t first = juce::jmin(data.size(), (size_t) (slot * programSize));
-        const size_t last = juce::jmin(data.size(), first + (size_t) programSize);
-        selectionBuffer.assign(data.begin() + (std::ptrdiff_t) first, data.begin() + (std::ptrdiff_t) last);
-        programGroup->setCurrentFromBlock(selectionBuffer);
+        loadSlotIntoCurrent(*groups[group], slot);
         postEvent(EventCode::currentProgramChanged);
 
         if (notify && programChangeAutomation)
@@ -520,12 +504,17 @@ void MidiCntrState::selectProgram(int index, bool send, bool notify)
     const int channel = engineChannel();
     ports->sendControlChange(channel, 32, group);
 
-    if (slot >= 0 && slot <= 127 && ports->outputOpen)
-    {
-        auto& buffer = MIDI_PORTS_Control::scratchBuffer();
-        addShortMessage(buffer, 0xC0 + channel - 1, slot, 0);
-        ports->sendNow(buffer);
-    }
+    if (slot >= 0 && slot <= 127)
+        ports->sendChannelMessage(0xC0, channel, slot);
+}
+
+void MidiCntrState::loadSlotIntoCurrent(const Bank_Program& group, int slot)
+{
+    const auto& data = group.data;
+    const size_t first = juce::jmin(data.size(), (size_t) juce::jmax(0, slot) * (size_t) programSize);
+    const size_t last = juce::jmin(data.size(), first + (size_t) programSize);
+    slotBuffer.assign(data.begin() + (std::ptrdiff_t) first, data.begin() + (std::ptrdiff_t) last);
+    programGroup->setCurrentFromBlock(slotBuffer);
 }
 
 //==============================================================================
@@ -924,15 +913,9 @@ void MidiCntrState::handleIncomingMidiMessage(juce::MidiInput*, const juce::Midi
 
 void MidiCntrState::handlePartialSysexMessage(juce::MidiInput*, const juce::uint8*, int, double)
 {
-    // A new message is arriving, so one still held will never be finished. Only complete
-    // messages reach the parser: a cut-off dump would store a damaged program.
-    if (sysexBuffer.empty())
-        return;
-
-    ByteArray message;
-    message.swap(sysexBuffer);
-    if (isCompleteSysEx(message.data(), message.size()))
-        parseSysEx(message.data(), (int) message.size());
+    // A new message is arriving, so one still held will never be finished. It is not parsed: a
+    // cut-off dump would store a damaged program. (A complete one never waits here.)
+    sysexBuffer.clear();
 }
 
 void MidiCntrState::accumulateSysEx(const juce::uint8* data, int size)

@@ -93,6 +93,9 @@ public:
     // synthesizer by bank select and program change; with `notify` and program-change automation
     // on, reports the program number to the host.
     void selectProgram(int index, bool send, bool notify);
+    // The current program := slot `slot` of `group`, 0 for bytes the group lacks. The caller
+    // holds the lock; once the engine is built this does not allocate (the audio thread calls it).
+    void loadSlotIntoCurrent(const Bank_Program& group, int slot);
 
     // Computer-key player (message thread; see ComputerKeyPlayer). A key's code: its lower-case
     // letter, or 64 for the space bar; true when the code has an action. playComputerKeyNote plays
@@ -264,9 +267,8 @@ private:
     // Decodes received dumps; guarded by lock.
     DSI_Program dumpDecoder;
 
-    // The slot being loaded by selectProgram; its storage is reserved once, so a selection on the
-    // audio thread does not allocate.
-    ByteArray selectionBuffer;
+    // The slot being loaded by loadSlotIntoCurrent; guarded by lock, its storage reserved once.
+    ByteArray slotBuffer;
 
     JUCE_DECLARE_NON_COPYABLE(MidiCntrState)
 };

@@ -13,11 +13,6 @@ juce::File userApplicationDataFolder()
    #endif
     return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
 }
-
-juce::File settingsFile(const char* name)
-{
-    return userApplicationDataFolder().getChildFile(juce::String("VarnexSettings/") + name);
-}
 } // namespace
 
 juce::File settingsFolder()
@@ -25,9 +20,9 @@ juce::File settingsFolder()
     return userApplicationDataFolder().getChildFile("VarnexSettings");
 }
 
-juce::File settingsFilePath() { return settingsFile("v5erarav.dat"); }
-juce::File banksFilePath() { return settingsFile("De5_data.dat"); }
-juce::File portsFilePath() { return settingsFile("vuzadoz5plports.dat"); }
+juce::File settingsFilePath() { return settingsFolder().getChildFile("v5erarav.dat"); }
+juce::File banksFilePath() { return settingsFolder().getChildFile("De5_data.dat"); }
+juce::File portsFilePath() { return settingsFolder().getChildFile("vuzadoz5plports.dat"); }
 
 juce::MemoryBlock readFileIfExists(const juce::File& file)
 {

@@ -130,7 +130,8 @@ void TimedMidiQueue::clear()
 
 void TimedMidiQueue::start()
 {
-    startThread();
+    // High, as timed MIDI (clock, thru) is only as punctual as this thread wakes.
+    startThread(juce::Thread::Priority::high);
 }
 
 void TimedMidiQueue::stop()

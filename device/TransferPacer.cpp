@@ -28,11 +28,6 @@ void TransferPacer::stop()
     stopTimer();
 }
 
-bool TransferPacer::isRunning() const
-{
-    return isTimerRunning();
-}
-
 void TransferPacer::timerCallback()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();

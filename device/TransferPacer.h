@@ -18,7 +18,6 @@ public:
     // Message thread. The first tick comes one interval after the start.
     void start(int intervalMilliseconds);
     void stop();
-    bool isRunning() const;
 
 private:
     void timerCallback() override;

@@ -45,6 +45,15 @@ int wholeHertz(double rate)
     return std::isfinite(rate) && rate >= 1.0 && rate < 10000000.0 ? (int) rate : 0;
 }
 
+// Appends the 128 bytes of a program found in `data` from `first` on, 0 for bytes it lacks.
+void appendProgram(const ByteArray& data, size_t first, juce::MemoryBlock& block)
+{
+    juce::uint8 program[programSize] {};
+    if (first < data.size())
+        std::memcpy(program, data.data() + first, juce::jmin((size_t) programSize, data.size() - first));
+    block.append(program, sizeof(program));
+}
+
 bool isForwardedController(int controller)
 {
     // The NRPN controllers would disturb the engine's own parameter messages; bank select is
@@ -78,7 +87,6 @@ void VarnexAudioProcessor::initialise()
         value = 0;
     clockBuffer.ensureSize(2048);
     forwardBuffer.ensureSize(8192);
-    slotBuffer.reserve((size_t) programSize);
     hostPosition.resetToDefault();
 
     {
@@ -147,22 +155,11 @@ int VarnexAudioProcessor::claimHostProgramIndex()
     return index;
 }
 
-void VarnexAudioProcessor::loadSlotIntoCurrent(int slot)
-{
-    const auto& data = engine.programGroup->data;
-    const size_t first = juce::jmin(data.size(), (size_t) slot * (size_t) programSize);
-    const size_t last = juce::jmin(data.size(), first + (size_t) programSize);
-    slotBuffer.assign(data.begin() + (std::ptrdiff_t) first, data.begin() + (std::ptrdiff_t) last);
-    engine.programGroup->setCurrentFromBlock(slotBuffer);
-}
-
 int VarnexAudioProcessor::getNumPrograms() { return numHostPrograms; }
 
 int VarnexAudioProcessor::getCurrentProgram()
 {
-    if (engine.hostProgramIndex < 0)
-        engine.hostProgramIndex = 0;
-    return engine.hostProgramIndex;
+    return claimHostProgramIndex();
 }
 
 void VarnexAudioProcessor::setCurrentProgram(int index)
@@ -173,7 +170,7 @@ void VarnexAudioProcessor::setCurrentProgram(int index)
     const int slot = juce::jmax(0, index);
     const juce::ScopedLock sl(engine.lock);
     engine.hostProgramIndex = slot;
-    loadSlotIntoCurrent(slot);
+    engine.loadSlotIntoCurrent(*engine.programGroup, slot);
     engine.postEvent(EventCode::currentProgramChanged);
     engine.postEvent(EventCode::hostProgramSelected);
 }
@@ -195,36 +192,18 @@ void VarnexAudioProcessor::changeProgramName(int index, const juce::String& newN
     const juce::ScopedLock sl(engine.lock);
     engine.programGroup->setSlotName(juce::jmax(0, index), newName);
     // The edit buffer follows its slot again, losing edits that were not stored into it.
-    loadSlotIntoCurrent(claimHostProgramIndex());
+    engine.loadSlotIntoCurrent(*engine.programGroup, claimHostProgramIndex());
     engine.postEvent(EventCode::currentProgramChanged);
 }
 
 //==============================================================================
-void VarnexAudioProcessor::appendSlotBytes(int slot, juce::MemoryBlock& block) const
-{
-    juce::uint8 program[programSize] {};
-    const auto& data = engine.programGroup->data;
-    const size_t first = (size_t) slot * (size_t) programSize;
-    if (first < data.size())
-        std::memcpy(program, data.data() + first, juce::jmin((size_t) programSize, data.size() - first));
-    block.append(program, sizeof(program));
-}
-
-void VarnexAudioProcessor::appendCurrentProgramBytes(juce::MemoryBlock& block) const
-{
-    juce::uint8 program[programSize] {};
-    const auto& current = engine.programGroup->currentProgram;
-    std::memcpy(program, current.data(), juce::jmin((size_t) programSize, current.size()));
-    block.append(program, sizeof(program));
-}
-
 void VarnexAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     const juce::ScopedLock sl(engine.lock);
     appendStringBytes(bankStateHeader(), destData);
 
     for (int slot = 0; slot < numHostPrograms; ++slot)
-        appendSlotBytes(slot, destData);
+        appendProgram(engine.programGroup->data, (size_t) slot * (size_t) programSize, destData);
 
     int index = engine.hostProgramIndex;
     if (index == -1)
@@ -240,7 +219,7 @@ void VarnexAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     }
 
     // The edit buffer, so that the user's sound survives a save and reload of the host's project.
-    appendCurrentProgramBytes(destData);
+    appendProgram(engine.programGroup->currentProgram, 0, destData);
     const auto indexByte = (juce::uint8) index;
     destData.append(&indexByte, 1);
 }
@@ -276,7 +255,7 @@ void VarnexAudioProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& 
     const juce::ScopedLock sl(engine.lock);
     appendStringBytes(programStateHeader(), destData);
     engine.programGroup->copyCurrentIntoSlot(claimHostProgramIndex());
-    appendCurrentProgramBytes(destData);
+    appendProgram(engine.programGroup->currentProgram, 0, destData);
 }
 
 void VarnexAudioProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
@@ -422,35 +401,13 @@ void VarnexAudioProcessor::setChannelParameterFromHost(int index, float normalis
     auto& ports = *engine.ports;
 
     if (index < firstAftertouchParameter)
-    {
         ports.sendControlChange(channel, index - firstControllerParameter, value);
-        return;
-    }
-
-    if (index == pitchBendParameter)
-    {
+    else if (index < pitchBendParameter)
+        ports.sendChannelMessage(0xA0, channel, index - firstAftertouchParameter, value);
+    else if (index == pitchBendParameter)
         ports.sendPitchBend(channel, value);
-        return;
-    }
-
-    if (! ports.outputOpen || channel < 0 || channel > 16)
-        return;
-
-    const int status = juce::jmax(1, channel) - 1;
-    auto& buffer = MIDI_PORTS_Control::scratchBuffer();
-    if (index == channelPressureParameter)
-    {
-        const juce::uint8 message[] = { (juce::uint8) (0xD0 + status), (juce::uint8) (value & 0x7F) };
-        buffer.addEvent(message, 2, 0);
-    }
     else
-    {
-        const juce::uint8 message[] = { (juce::uint8) (0xA0 + status),
-                                        (juce::uint8) (index - firstAftertouchParameter),
-                                        (juce::uint8) (value & 0x7F) };
-        buffer.addEvent(message, 3, 0);
-    }
-    ports.sendNow(buffer);
+        ports.sendChannelMessage(0xD0, channel, value);
 }
 
 //==============================================================================

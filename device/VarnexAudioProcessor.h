@@ -135,12 +135,8 @@ public:
 private:
     static BusesProperties busLayout();
     void initialise();
-    // The current program := the slot's bytes (0 where the slot has none). Caller holds the lock.
-    void loadSlotIntoCurrent(int slot);
-    // The host program index with a negative one stored back as 0. Caller holds the lock.
+    // The host program index, stored back as 0 when negative and as 39 when beyond the programs.
     int claimHostProgramIndex();
-    void appendSlotBytes(int slot, juce::MemoryBlock& block) const;
-    void appendCurrentProgramBytes(juce::MemoryBlock& block) const;
     void setProgramByteFromHost(int byte, float normalised);
     void setProgramNumberFromHost(float normalised);
     void setChannelParameterFromHost(int index, float normalised);
@@ -152,8 +148,6 @@ private:
     // The messages of a block that leave with the block's latency delay (thru and the program
     // selections of the host's track), so their order follows the host's.
     juce::MidiBuffer forwardBuffer;
-    // The slot being loaded into the edit buffer; reserved once, so no allocation on the audio thread.
-    ByteArray slotBuffer;
     // When the last program-byte report came (the millisecond counter). Message thread only.
     double lastProgramByteReportMs = 0.0;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -19,11 +20,40 @@ inline Bytes bytes(std::initializer_list<int> values)
     return result;
 }
 
-inline Bytes fileBytes(const juce::File& file)
+// The characters of the text, one byte each, without a terminator.
+inline Bytes ascii(const char* text)
 {
-    const auto block = readFileIfExists(file);
+    return Bytes(text, text + std::strlen(text));
+}
+
+inline Bytes bytesOf(const juce::MemoryBlock& block)
+{
     const auto* data = static_cast<const juce::uint8*>(block.getData());
     return Bytes(data, data + block.getSize());
+}
+
+inline Bytes joined(const std::vector<Bytes>& parts)
+{
+    Bytes all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// F0, size - 2 data bytes of a pattern that the seed varies, F7.
+inline Bytes sysExOfSize(int size, int seed = 0)
+{
+    Bytes message((size_t) size);
+    for (int i = 1; i < size - 1; ++i)
+        message[(size_t) i] = (juce::uint8) ((i * 7 + seed) % 0x7F);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    return message;
+}
+
+inline Bytes fileBytes(const juce::File& file)
+{
+    return bytesOf(readFileIfExists(file));
 }
 
 inline void writeFileBytes(const juce::File& file, const Bytes& content)
@@ -39,6 +69,12 @@ inline std::vector<juce::int32> drainedEvents(MidiCntrState& engine)
     return std::vector<juce::int32>(codes.begin(), codes.end());
 }
 
+// The 128 bytes of a slot of a group that holds it.
+inline ByteArray slotOf(const Bank_Program& group, int slot)
+{
+    return ByteArray(group.data.begin() + slot * programSize, group.data.begin() + (slot + 1) * programSize);
+}
+
 // Every test starts without a settings folder (the test main points XDG_CONFIG_HOME at a private
 // folder for the process) and with an in-memory device that lists nothing.
 class SettingsFolderTest : public ::testing::Test
@@ -52,6 +88,21 @@ protected:
         return std::make_unique<MidiCntrState>(device, hostCode);
     }
 
+    // The device lists the synthesizer's ports, "Synth In" and "Synth Out".
+    void listSynthPorts()
+    {
+        device->setInputs({ InMemoryMidiDevice::device("Synth In", "in-1") });
+        device->setOutputs({ InMemoryMidiDevice::device("Synth Out", "out-1") });
+    }
+
+    // Opens "Synth Out" on the engine and forgets what was sent so far.
+    void openSynthOutput(MidiCntrState& engine)
+    {
+        engine.ports->updateDeviceList(false);
+        ASSERT_TRUE(engine.openDevice(false, 0));
+        device->clearSent();
+    }
+
     std::shared_ptr<InMemoryMidiDevice> device = std::make_shared<InMemoryMidiDevice>();
 };
 
@@ -62,14 +113,11 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        device->setInputs({ InMemoryMidiDevice::device("Synth In", "in-1") });
-        device->setOutputs({ InMemoryMidiDevice::device("Synth Out", "out-1") });
+        listSynthPorts();
         engine = makeEngine();
-        engine->ports->updateDeviceList(false);
-        ASSERT_TRUE(engine->openDevice(false, 0));
         engine->ports->updateDeviceList(true);
         ASSERT_TRUE(engine->openDevice(true, 0));
-        device->clearSent();
+        openSynthOutput(*engine);
     }
 
     void TearDown() override

@@ -18,14 +18,6 @@ void breather()
 {
     std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
-
-Bytes longSysEx()
-{
-    Bytes message(700, 0x11);
-    message.front() = 0xF0;
-    message.back() = 0xF7;
-    return message;
-}
 } // namespace
 
 TEST_F(EngineThreads, SendersQueuesAndPortChangesRunSideBySide)
@@ -72,7 +64,7 @@ TEST_F(EngineThreads, SendersQueuesAndPortChangesRunSideBySide)
 
     std::thread midiInput([&]
     {
-        const auto sysEx = longSysEx();
+        const auto sysEx = sysExOfSize(700);
         for (int i = 0; ! stop; ++i, breather())
         {
             {

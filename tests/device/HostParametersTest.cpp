@@ -19,19 +19,12 @@ constexpr int cutoffByte = 17;   // "FILTER CUTOFF"
 constexpr int resonanceByte = 18;
 constexpr int unlistedByte = 55; // a program byte without a host parameter
 
-Bytes nrpn(int channel, int byte, int value)
+// The four controllers of a full NRPN message.
+std::vector<Bytes> nrpn(int channel, int number, int value)
 {
     const int status = 0xB0 + channel - 1;
-    return { (juce::uint8) status, 99, (juce::uint8) (byte >> 7), (juce::uint8) status, 98, (juce::uint8) (byte & 0x7F),
-             (juce::uint8) status, 6, (juce::uint8) (value >> 7), (juce::uint8) status, 38, (juce::uint8) (value & 0x7F) };
-}
-
-Bytes joined(const std::vector<Bytes>& messages)
-{
-    Bytes all;
-    for (const auto& m : messages)
-        all.insert(all.end(), m.begin(), m.end());
-    return all;
+    return { bytes({ status, 99, number >> 7 }), bytes({ status, 98, number & 0x7F }),
+             bytes({ status, 6, value >> 7 }), bytes({ status, 38, value & 0x7F }) };
 }
 
 std::vector<HostReport> withoutTimes(std::vector<HostReport> reports)
@@ -101,7 +94,7 @@ TEST_F(HostParameters, AutomatedProgramByteIsStoredSentAsNrpnAndAnnounced)
     processor->setParameter(index, (float) value / maximum);
 
     EXPECT_EQ(currentProgram()[cutoffByte], value);
-    EXPECT_EQ(joined(device->sentBytes()), nrpn(1, cutoffByte, value));
+    EXPECT_EQ(device->sentBytes(), nrpn(1, cutoffByte, value));
     EXPECT_THAT(drainedEvents(engine()), ElementsAre(EventCode::programByte(cutoffByte, value)));
 
     // The value the program already holds: nothing is sent, nothing announced.

@@ -1,5 +1,6 @@
 #include "DeviceTestSupport.h"
 #include "FileSizeLimit.h"
+#include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
 
 #include <gmock/gmock.h>
@@ -21,17 +22,25 @@ ByteArray factoryGroup(int k)
     return ByteArray(first, first + groupDataSize);
 }
 
-// A bank-data file whose group k holds bytes (k * 31 + i) & 0x7F, of the given length.
+ByteArray patternGroup(int k)
+{
+    ByteArray group((size_t) groupDataSize);
+    for (int i = 0; i < groupDataSize; ++i)
+        group[(size_t) i] = (juce::uint8) ((k * 31 + i) & 0x7F);
+    return group;
+}
+
+// A bank-data file whose group k holds patternGroup(k), cut or padded with zeros to the given length.
 Bytes banksFile(size_t size, bool withMarkers = true)
 {
-    Bytes content(size, 0);
+    Bytes content(13, 0);
     for (int k = 0; k < 10; ++k)
-        for (int i = 0; i < groupDataSize; ++i)
-        {
-            const size_t at = 13 + (size_t) groupDataSize * (size_t) k + (size_t) i;
-            if (at < size)
-                content[at] = (juce::uint8) ((k * 31 + i) & 0x7F);
-        }
+    {
+        const auto group = patternGroup(k);
+        content.insert(content.end(), group.begin(), group.end());
+    }
+    content.resize(size, 0);
+
     if (withMarkers)
     {
         std::memcpy(content.data(), "Didor12 Data>", 13);
@@ -39,14 +48,6 @@ Bytes banksFile(size_t size, bool withMarkers = true)
             std::memcpy(content.data() + 51213, "<Didor12 Data", 13);
     }
     return content;
-}
-
-ByteArray patternGroup(int k)
-{
-    ByteArray group((size_t) groupDataSize);
-    for (int i = 0; i < groupDataSize; ++i)
-        group[(size_t) i] = (juce::uint8) ((k * 31 + i) & 0x7F);
-    return group;
 }
 
 class RecordingListener : public stateListener
@@ -58,13 +59,6 @@ public:
 private:
     std::vector<int>& calls;
     int number;
-};
-
-class CountingChangeListener : public juce::ChangeListener
-{
-public:
-    void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
-    int count = 0;
 };
 } // namespace
 
@@ -234,14 +228,13 @@ TEST_F(Engine, AListenerMayRemoveItselfWhileItIsCalled)
 TEST_F(Engine, HostParameterPairsAreReportedInOrderAfterOneChangeMessage)
 {
     auto engine = makeEngine();
-    CountingChangeListener processor;
-    engine->addChangeListener(&processor);
+    ChangeRecorder processor(*engine);
 
     engine->queueHostParameter(5, 64);
     engine->queueHostParameter(415, 8208);
     MessagePump::dispatchPending();
 
-    EXPECT_EQ(processor.count, 1);
+    EXPECT_EQ(processor.calls, 1);
     const auto pairs = engine->drainHostParameters();
     ASSERT_EQ(pairs.size(), 2);
     EXPECT_EQ(pairs[0].number, 5);
@@ -249,7 +242,6 @@ TEST_F(Engine, HostParameterPairsAreReportedInOrderAfterOneChangeMessage)
     EXPECT_EQ(pairs[1].number, 415);
     EXPECT_EQ(pairs[1].value, 8208);
     EXPECT_TRUE(engine->drainHostParameters().isEmpty());
-    engine->removeChangeListener(&processor);
 }
 
 // Hours without an editor: the queue stays bounded and still tells a new editor the current state.

@@ -9,24 +9,6 @@ using ::testing::IsEmpty;
 namespace
 {
 using MidiSenders = ConnectedEngineTest;
-
-Bytes sysExOfSize(int size)
-{
-    Bytes message((size_t) size);
-    message.front() = 0xF0;
-    for (int i = 1; i < size - 1; ++i)
-        message[(size_t) i] = (juce::uint8) (i % 0x7F);
-    message.back() = 0xF7;
-    return message;
-}
-
-Bytes joined(const std::vector<Bytes>& parts)
-{
-    Bytes all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 } // namespace
 
 TEST_F(MidiSenders, ProgramByteNrpnIsShortenedWhileTheSynthesizerHoldsTheSelect)

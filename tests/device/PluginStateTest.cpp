@@ -12,20 +12,9 @@ namespace
 using PluginState = ProcessorTest;
 namespace Layout = PluginStateLayout;
 
-Bytes bytesOf(const juce::MemoryBlock& block)
-{
-    const auto* data = static_cast<const juce::uint8*>(block.getData());
-    return Bytes(data, data + block.getSize());
-}
-
 Bytes range(const Bytes& all, int offset, int size)
 {
     return Bytes(all.begin() + offset, all.begin() + offset + size);
-}
-
-Bytes ascii(const char* text)
-{
-    return Bytes(text, text + std::strlen(text));
 }
 
 Bytes bankStateOf(VarnexAudioProcessor& p)

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
-
 using ::testing::ElementsAre;
 
 namespace
@@ -19,22 +17,9 @@ protected:
         device->setOutputs({ InMemoryMidiDevice::device("MyOut", "out-1"), InMemoryMidiDevice::device("AB", "out-ab") });
     }
 
-    static Bytes text(const char* s) { return Bytes(s, s + std::strlen(s)); }
-
     static Bytes portFile(const char* input, const char* output, const char* third, const char* flag)
     {
-        Bytes content = text(input);
-        content.push_back(0x0F);
-        for (auto b : text(output))
-            content.push_back(b);
-        content.push_back(0x10);
-        for (auto b : text(third))
-            content.push_back(b);
-        content.push_back(0x11);
-        for (auto b : text(flag))
-            content.push_back(b);
-        content.push_back(0x12);
-        return content;
+        return joined({ ascii(input), { 0x0F }, ascii(output), { 0x10 }, ascii(third), { 0x11 }, ascii(flag), { 0x12 } });
     }
 
     static Bytes withoutLastByte(Bytes content)
@@ -109,16 +94,16 @@ TEST_F(PortsFile, DamagedFilesKeepTheFieldsTheyCannotRead)
         int flag;
     };
     const std::vector<Case> cases {
-        { "no separator", text("MyInput"), { "NONE", "NONE", "NONE", "0" }, 0 },
-        { "input only", text("MyIn\x0F"), { "MyIn", "NONE", "NONE", "0" }, 0 },
-        { "no 0x10", text("MyIn\x0FMyOut\x11" "5\x12"), { "MyIn", "NONE", "NONE", "5" }, 5 },
-        { "no 0x11", text("MyIn\x0FMyOut\x10Third" "5\x12"), { "MyIn", "NONE", "NONE", "0" }, 0 },
+        { "no separator", ascii("MyInput"), { "NONE", "NONE", "NONE", "0" }, 0 },
+        { "input only", ascii("MyIn\x0F"), { "MyIn", "NONE", "NONE", "0" }, 0 },
+        { "no 0x10", ascii("MyIn\x0FMyOut\x11" "5\x12"), { "MyIn", "NONE", "NONE", "5" }, 5 },
+        { "no 0x11", ascii("MyIn\x0FMyOut\x10Third" "5\x12"), { "MyIn", "NONE", "NONE", "0" }, 0 },
         { "no 0x12", withoutLastByte(portFile("MyIn", "MyOut", "Third", "7")), { "MyIn", "MyOut", "Third", "0" }, 0 },
-        { "0x10 before 0x0F", text("MyIn\x10Out\x0FThird\x11" "1\x12"), { "MyIn\x10Out", "NONE", "NONE", "1" }, 1 },
-        { "0x12 before 0x11", text("MyIn\x0FMyOut\x10Th\x12" "1\x11"), { "MyIn", "MyOut", "Th\x12" "1", "0" }, 0 },
+        { "0x10 before 0x0F", ascii("MyIn\x10Out\x0FThird\x11" "1\x12"), { "MyIn\x10Out", "NONE", "NONE", "1" }, 1 },
+        { "0x12 before 0x11", ascii("MyIn\x0FMyOut\x10Th\x12" "1\x11"), { "MyIn", "MyOut", "Th\x12" "1", "0" }, 0 },
         { "sign and blanks", portFile("MyIn", "MyOut", "", " -3"), { "MyIn", "MyOut", "", "-3" }, -3 },
         { "not a number", portFile("MyIn", "MyOut", "x", "abc"), { "MyIn", "MyOut", "x", "0" }, 0 },
-        { "two bytes", text("AB"), { "NONE", "NONE", "NONE", "0" }, 0 },
+        { "two bytes", ascii("AB"), { "NONE", "NONE", "NONE", "0" }, 0 },
     };
 
     for (const auto& c : cases)
@@ -134,7 +119,7 @@ TEST_F(PortsFile, DamagedFilesKeepTheFieldsTheyCannotRead)
 
 TEST_F(PortsFile, AFileOfTwoBytesOrFewerIsRewrittenFromTheCurrentValues)
 {
-    writeFileBytes(portsFilePath(), text("AB"));
+    writeFileBytes(portsFilePath(), ascii("AB"));
     auto engine = makeEngine();
     EXPECT_EQ(fileBytes(portsFilePath()), portFile("NONE", "NONE", "NONE", "0"));
 }
@@ -173,7 +158,7 @@ TEST_F(PortsFile, NamesBeyondAsciiSurviveTheRoundTrip)
 
     // A file holding one byte per character still reads.
     settingsFolder().deleteRecursively();
-    writeFileBytes(portsFilePath(), text("Ger\xe4t MIDI\x0FNONE\x10NONE\x11" "0\x12"));
+    writeFileBytes(portsFilePath(), ascii("Ger\xe4t MIDI\x0FNONE\x10NONE\x11" "0\x12"));
     engine = makeEngine();
     EXPECT_EQ(engine->portNames[0], name);
 }

@@ -83,8 +83,7 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        device->setInputs({ InMemoryMidiDevice::device("Synth In", "in-1") });
-        device->setOutputs({ InMemoryMidiDevice::device("Synth Out", "out-1") });
+        listSynthPorts();
         processor = std::make_unique<VarnexAudioProcessor>(device, 0);
         processor->addListener(&host);
         processor->setPlayHead(&playHead);
@@ -98,13 +97,7 @@ protected:
 
     MidiCntrState& engine() { return processor->engine; }
 
-    // Opens "Synth Out" and forgets what was sent so far.
-    void connect()
-    {
-        engine().ports->updateDeviceList(false);
-        ASSERT_TRUE(engine().openDevice(false, 0));
-        device->clearSent();
-    }
+    void connect() { openSynthOutput(engine()); }
 
     // As the host does before playback: the rate and block size, then prepareToPlay.
     void prepare(double rate, int blockSize)
@@ -124,11 +117,6 @@ protected:
     }
 
     const ByteArray& currentProgram() { return engine().programGroup->currentProgram; }
-
-    ByteArray slotOf(const Bank_Program& group, int slot)
-    {
-        return ByteArray(group.data.begin() + slot * programSize, group.data.begin() + (slot + 1) * programSize);
-    }
 
     RecordingHost host;
     FakePlayHead playHead;

@@ -27,8 +27,7 @@ protected:
 inline ByteArray slotProgram(MidiCntrState& engine, int group, int slot)
 {
     const juce::ScopedLock sl(engine.lock);
-    const auto& data = engine.groups[group]->data;
-    return ByteArray(data.begin() + slot * 128, data.begin() + slot * 128 + 128);
+    return slotOf(*engine.groups[group], slot);
 }
 
 inline ByteArray currentProgram(MidiCntrState& engine)

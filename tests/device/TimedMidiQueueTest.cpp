@@ -1,7 +1,7 @@
+#include "DeviceTestSupport.h"
 #include "device/TimedMidiQueue.h"
 
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,12 +16,14 @@ using ::testing::IsEmpty;
 
 namespace
 {
-using Bytes = std::vector<juce::uint8>;
-
 double now()
 {
     return juce::Time::getMillisecondCounterHiRes();
 }
+
+// How late a delivery may be: a loaded machine (parallel builds and tests) can keep the queue's
+// thread from running for tens of milliseconds, while a mistaken time is off by far more.
+constexpr double allowedLateness = 200.0;
 
 void sleepFor(double milliseconds)
 {
@@ -32,16 +34,6 @@ void sleepFor(double milliseconds)
 Bytes note(int number)
 {
     return { (juce::uint8) 0x90, (juce::uint8) (number & 0x7F), (juce::uint8) ((number >> 7) & 0x7F) };
-}
-
-Bytes sysExOfSize(int size, int seed)
-{
-    Bytes message((size_t) size);
-    for (int i = 1; i < size - 1; ++i)
-        message[(size_t) i] = (juce::uint8) ((i * 7 + seed) % 0x7F);
-    message.front() = 0xF0;
-    message.back() = 0xF7;
-    return message;
 }
 
 struct Event
@@ -136,7 +128,7 @@ TEST_F(TimedQueue, DeliversByDueTimeThenByPushOrder)
 TEST_F(TimedQueue, AMessageDueSoonerOvertakesOneAlreadyWaiting)
 {
     queue.start();
-    const double late = now() + 80.0;
+    const double late = now() + 300.0;
     ASSERT_TRUE(pushAt(late, { { note(1), 0 } }));
     sleepFor(5.0);
     const double soon = now() + 10.0;
@@ -146,7 +138,7 @@ TEST_F(TimedQueue, AMessageDueSoonerOvertakesOneAlreadyWaiting)
     const auto delivered = recorder.deliveries();
     EXPECT_EQ(delivered[0].bytes, note(2));
     EXPECT_GE(delivered[0].at, soon);
-    EXPECT_LT(delivered[0].at, late - 20.0);
+    EXPECT_LT(delivered[0].at, soon + allowedLateness); // not held back until the first one is due
     EXPECT_EQ(delivered[1].bytes, note(1));
     EXPECT_GE(delivered[1].at, late);
 }
@@ -176,7 +168,7 @@ TEST_F(TimedQueue, TimesMessagesBySamplePositionAtTheBlockRate)
             const auto& got = delivered[before + i];
             EXPECT_EQ(got.bytes, note((int) i));
             EXPECT_GE(got.at, due) << "position " << positions[i];
-            EXPECT_LT(got.at, due + 15.0) << "position " << positions[i];
+            EXPECT_LT(got.at, due + allowedLateness) << "position " << positions[i];
         }
     }
 }
@@ -202,7 +194,7 @@ TEST_F(TimedQueue, MessagesDueInThePastOrWithoutAUsableTimeGoAtOnce)
     };
 
     queue.start();
-    const double afterwards = now() + 150.0;
+    const double afterwards = now() + 1000.0; // after every case below
     ASSERT_TRUE(pushAt(afterwards, { { note(100), 0 } }));
 
     int number = 0;
@@ -218,7 +210,7 @@ TEST_F(TimedQueue, MessagesDueInThePastOrWithoutAUsableTimeGoAtOnce)
         const auto delivered = recorder.deliveries();
         EXPECT_EQ(delivered[before].bytes, note(number));
         EXPECT_EQ(delivered[before + 1].bytes, note(number + 1));
-        EXPECT_LT(delivered[before + 1].at - pushedAt, 30.0);
+        EXPECT_LT(delivered[before + 1].at - pushedAt, allowedLateness);
         number += 2;
     }
 

@@ -13,14 +13,15 @@ struct Edition
     const char* name;
     const char* category;
     const char* classIdTail; // manufacturer code followed by plug-in code
+    unsigned classFlags;     // 2: simple mode supported
     bool isInstrument;
 };
 
 void PrintTo(const Edition& edition, std::ostream* out) { *out << edition.name; }
 
 const Edition editions[] = {
-    { VARNEX_INSTRUMENT_BUNDLE, "Prophet 5-10 Varnex", "Instrument|Synth", "BklwP5Kd", true },
-    { VARNEX_CONTROL_BUNDLE, "Prophet 5-10 Varnex Control", "Fx", "BklwP5dc", false },
+    { VARNEX_INSTRUMENT_BUNDLE, "Prophet 5-10 Varnex", "Instrument|Synth", "BklwP5Kd", 2, true },
+    { VARNEX_CONTROL_BUNDLE, "Prophet 5-10 Varnex Control", "Fx", "BklwP5dc", 0, false },
 };
 
 class BundleIdentity : public ::testing::TestWithParam<Edition>
@@ -49,7 +50,7 @@ TEST_P(BundleIdentity, JuceHostSeesNameVendorCategoryAndVersion)
     EXPECT_TRUE(instance->producesMidi());
 }
 
-TEST_P(BundleIdentity, FactoryClassIdEndsWithManufacturerAndPluginCode)
+TEST_P(BundleIdentity, FactoryClassIdEndsWithManufacturerAndPluginCodeAndCarriesTheClassFlags)
 {
     const auto& edition = GetParam();
     const auto probe = probeVst3Factory(edition.bundle);
@@ -59,6 +60,7 @@ TEST_P(BundleIdentity, FactoryClassIdEndsWithManufacturerAndPluginCode)
     EXPECT_EQ(probe.audioClassSubCategories, edition.category);
     EXPECT_EQ(probe.audioClassVendor, "Varnex Audio");
     EXPECT_EQ(probe.audioClassVersion, "1.4.1");
+    EXPECT_EQ(probe.audioClassFlags, edition.classFlags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BundleIdentity, ::testing::ValuesIn(editions),

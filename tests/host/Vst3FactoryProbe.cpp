@@ -59,6 +59,7 @@ Vst3FactoryProbe probeVst3Factory(const std::string& bundlePath)
                 probe.audioClassSubCategories = info2.subCategories;
                 probe.audioClassVendor = info2.vendor;
                 probe.audioClassVersion = info2.version;
+                probe.audioClassFlags = info2.classFlags;
             }
         }
 

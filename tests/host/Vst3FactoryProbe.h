@@ -13,6 +13,7 @@ struct Vst3FactoryProbe
     std::string audioClassSubCategories;
     std::string audioClassVendor;
     std::string audioClassVersion;
+    unsigned audioClassFlags = 0;
 };
 
 Vst3FactoryProbe probeVst3Factory(const std::string& bundlePath);
