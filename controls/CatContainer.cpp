@@ -35,7 +35,6 @@ CatContainer::CatContainer()
         countLabels[(size_t) k]->setSize(100, 18);
         countLabels[(size_t) k]->setVisible(true);
     }
-    buttons[allButton]->label = "ALL";
 }
 
 CatContainer::~CatContainer()

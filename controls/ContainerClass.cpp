@@ -54,11 +54,15 @@ void ContainerClass::configureField(juce::TextEditor& field)
 void ContainerClass::buildEntries()
 {
     auto& engine = processor->engine;
-    for (int index = 0; index < numPrograms; ++index)
     {
-        const auto* group = engine.groups[index / programsPerGroup];
-        const auto name = group != nullptr ? group->slotName(index % programsPerGroup) : juce::String();
-        entries.add(name + juce::String(index).paddedLeft('0', numberDigits));
+        // A program stored from the MIDI input thread must not change a group while it is read.
+        const juce::ScopedLock sl(engine.lock);
+        for (int index = 0; index < numPrograms; ++index)
+        {
+            const auto* group = engine.groups[index / programsPerGroup];
+            const auto name = group != nullptr ? group->slotName(index % programsPerGroup) : juce::String();
+            entries.add(name + juce::String(index).paddedLeft('0', numberDigits));
+        }
     }
     // By character codes, case-sensitive: upper-case letters before lower-case ones.
     entries.sort(false);
@@ -236,9 +240,15 @@ void ContainerClass::repaintMatches()
 juce::String ContainerClass::categoryOfEntry(const juce::String& entry) const
 {
     const int k = numberPart(entry).getIntValue();
-    const auto* group = processor->engine.groups[k / programsPerGroup];
     const size_t at = (size_t) ((k % programsPerGroup) * programSize + categoryOffset);
-    const int category = group != nullptr && at < group->data.size() ? group->data[at] : 0;
+    int category = 0;
+    {
+        // Only the byte is read under the lock, never the drawing.
+        const juce::ScopedLock sl(processor->engine.lock);
+        const auto* group = processor->engine.groups[k / programsPerGroup];
+        if (group != nullptr && at < group->data.size())
+            category = group->data[at];
+    }
     return categoryText(category);
 }
 

@@ -1,6 +1,6 @@
 #include "controls/KelBut.h"
 
-#include <ArtworkData.h>
+#include "controls/paintStripButton.h"
 
 KelBut::KelBut(const juce::String& labelText, int id, int buttonStyle)
     : label(labelText), buttonId(id), style(buttonStyle)
@@ -14,15 +14,7 @@ void KelBut::setButtonImage(int x, int y, int width, int height)
     imageHeight = height;
     homeBounds = { x, y, width, height };
 
-    if (height <= 17)
-        backgroundImage = juce::ImageCache::getFromMemory(ArtworkData::button_strip_16_png,
-                                                          ArtworkData::button_strip_16_pngSize);
-    else if (height <= 20)
-        backgroundImage = juce::ImageCache::getFromMemory(ArtworkData::button_strip_18_png,
-                                                          ArtworkData::button_strip_18_pngSize);
-    else
-        backgroundImage = juce::ImageCache::getFromMemory(ArtworkData::button_strip_22_png,
-                                                          ArtworkData::button_strip_22_pngSize);
+    backgroundImage = loadButtonStrip(height <= 17 ? 16 : height <= 20 ? 18 : 22);
 
     if (style == 0 || style == 2)
     {
@@ -78,45 +70,13 @@ void KelBut::mouseUp(const juce::MouseEvent& event)
 void KelBut::paint(juce::Graphics& g)
 {
     if (style == 0)
-        paintImageButton(g, getWidth(), getHeight());
+        paintStripButton(g, *this, backgroundImage.getHeight());
     else if (style == 2)
         paintFlatButton(g, getWidth(), getHeight());
 }
 
 void KelBut::resized()
 {
-}
-
-void KelBut::paintImageButton(juce::Graphics& g, int w, int h)
-{
-    // Opaque, so that the strip draws at full opacity.
-    g.setColour(juce::Colour(0xff000000));
-
-    const int hi = backgroundImage.isValid() ? backgroundImage.getHeight() : 0;
-    const int dy = (int) ((float) (h - imageHeight) * 0.5f);
-    const int dh = h;
-
-    // Over 99 pixels the body columns 2-11 stretch under the caps; a narrower button shows the
-    // strip's own columns from the left.
-    if (w > 99)
-    {
-        g.drawImage(backgroundImage, 0, dy, w, dh, 2, 0, 10, hi);
-        g.drawImage(backgroundImage, 0, dy, 2, dh, 0, 0, 2, hi);
-    }
-    else
-    {
-        g.drawImage(backgroundImage, 0, dy, w, dh, 0, 0, w, hi);
-    }
-    g.drawImage(backgroundImage, w - 2, dy, 2, dh, 98, 0, 2, hi);
-
-    if (isHovered)
-        g.fillAll(juce::Colour(0x11000000));
-    if (isPressed)
-        g.fillAll(juce::Colour(0x22000000));
-
-    g.setFont(juce::Font("Arial", fontHeight, juce::Font::plain));
-    g.setColour(juce::Colour(isPressed ? pressedTextColour : textColour));
-    g.drawText(label, 0, 0, w, h, juce::Justification::centred, false);
 }
 
 void KelBut::paintFlatButton(juce::Graphics& g, int w, int h)

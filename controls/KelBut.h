@@ -48,7 +48,6 @@ public:
     juce::Image backgroundImage;
 
 private:
-    void paintImageButton(juce::Graphics& g, int w, int h);
     void paintFlatButton(juce::Graphics& g, int w, int h);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KelBut)

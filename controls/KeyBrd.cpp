@@ -1,5 +1,6 @@
 #include "controls/KeyBrd.h"
 
+#include "controls/shared/ZoomScale.h"
 #include "device/MidiCntrState.h"
 #include "device/VarnexAudioProcessorEditor.h"
 
@@ -9,11 +10,6 @@ namespace
 {
 constexpr int dragZoneMargin = 60; // the right end of the top strip does not drag
 constexpr int highestTop = 24;     // just below the main editor's top bar
-
-int times(float value, float s)
-{
-    return (int) (value * s);
-}
 } // namespace
 
 KeyBrd::KeyBrd(MidiCntrState* owner, Cable_Listener* hostParameters) : engine(owner)
@@ -59,26 +55,27 @@ void KeyBrd::setScale(int y, int width, int height, float s)
 {
     if (s <= 1.0f)
         scale = s;
-    setBounds(0, y, times((float) width, s), times((float) height, scale));
+    setBounds(0, y, ZoomScale::scaledBy((float) width, s), ZoomScale::scaledBy((float) height, scale));
 
-    const float z = scale * 0.7f;
-    octaveStrip->zoom = z;
-    octaveStrip->setBounds(times(55.0f, z), times(37.0f, z), times(269.0f, z), times(16.0f, z));
+    auto& strip = *octaveStrip;
+    strip.zoom = scale * 0.7f;
+    strip.setBounds(strip.scaled(55.0f), strip.scaled(37.0f), strip.scaled(269.0f), strip.scaled(16.0f));
 
     for (auto* wheel : { pitchWheel.get(), modWheel.get() })
     {
         wheel->zoom = scale;
         const auto b = wheel->baseBounds;
-        wheel->setBounds(times(b.getX(), scale), times(b.getY(), scale), times(b.getWidth(), scale),
-                         times(b.getHeight(), scale));
+        wheel->setBounds(wheel->scaled(b.getX()), wheel->scaled(b.getY()), wheel->scaled(b.getWidth()),
+                         wheel->scaled(b.getHeight()));
     }
 
     pianoPad->layoutKeys(scale);
 
-    const auto& vb = velocitySetter->baseBounds; // x, y, height, width
-    velocitySetter->zoom = scale;
-    velocitySetter->setBounds(times((float) vb[0], scale), times((float) vb[1], scale), times((float) vb[3], scale),
-                              times((float) vb[2], scale));
+    auto& setter = *velocitySetter;
+    const auto& vb = setter.baseBounds; // x, y, height, width
+    setter.zoom = scale;
+    setter.setBounds(setter.scaled((float) vb[0]), setter.scaled((float) vb[1]), setter.scaled((float) vb[3]),
+                     setter.scaled((float) vb[2]));
 
     toFront(false);
 }
@@ -99,7 +96,7 @@ int KeyBrd::restingTop() const
                                                                      engine->displayArea.getWidth(),
                                                                      engine->displayArea.getHeight())
                                  .y;
-    return times((float) (editorHeight + 18), scale);
+    return ZoomScale::scaledBy((float) (editorHeight + 18), scale);
 }
 
 void KeyBrd::moveTo(int y)
@@ -181,19 +178,19 @@ void KeyBrd::changeListenerCallback(juce::ChangeBroadcaster*)
 void KeyBrd::paint(juce::Graphics& g)
 {
     const float s = scale;
+    const auto at = [s](float designValue) { return ZoomScale::scaledBy(designValue, s); };
     g.fillAll(juce::Colour(0xff111214));
 
     g.setColour(juce::Colour(0xff000000));
-    g.drawImage(stripImage, 0, 0, getWidth(), times(20.0f, s), 0, 0, 1746, 23);
+    g.drawImage(stripImage, 0, 0, getWidth(), at(20.0f), 0, 0, 1746, 23);
     g.setColour(juce::Colour(0x66010101));
     g.fillRect(0.0f, 0.0f, (float) getWidth() + 0.1f, 20.0f * s);
 
     // Still at the strip's veil colour: the wells draw at its opacity, as faint recesses.
     for (const float x : { 109.0f, 169.0f })
-        g.drawImage(wheelWellImage, times(x, s), times(43.0f, s), times(43.0f, s), times(116.0f, s), 0, 0, 81, 206);
+        g.drawImage(wheelWellImage, at(x), at(43.0f), at(43.0f), at(116.0f), 0, 0, 81, 206);
 
     g.setColour(juce::Colour(0xfff0e5e5));
     g.setFont(juce::Font("Arial", 12.0f * s, juce::Font::plain));
-    g.drawText(statusText, times(20.0f, s), 0, times(1200.0f, s), times(20.0f, s), juce::Justification::centredLeft,
-               true);
+    g.drawText(statusText, at(20.0f), 0, at(1200.0f), at(20.0f), juce::Justification::centredLeft, true);
 }

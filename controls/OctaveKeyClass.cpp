@@ -52,15 +52,14 @@ void OctaveKeyClass::mouseDrag(const juce::MouseEvent& event)
 
 void OctaveKeyClass::paint(juce::Graphics& g)
 {
-    const float z = zoom;
-    const int h = (int) (18.0f * z);
+    const int h = scaled(18.0f);
 
     g.setColour(juce::Colour(0xff000000));
-    g.drawImage(stripImage, 0, 0, (int) (269.0f * z), h, 0, 0, imageWidth, imageHeight);
+    g.drawImage(stripImage, 0, 0, scaled(269.0f), h, 0, 0, imageWidth, imageHeight);
 
     // Shade the notes above and below the ones the keys play.
     g.setColour(juce::Colour(0x66000000));
-    const int above = juce::jmax(0, (int) ((float) noteX(baseNote + keyCount) * z));
-    g.fillRect(above, 0, juce::roundToInt(270.0f * z), h);
-    g.fillRect(0, 0, (int) ((float) noteX(baseNote) * z), h);
+    const int above = juce::jmax(0, scaled((float) noteX(baseNote + keyCount)));
+    g.fillRect(above, 0, juce::roundToInt(270.0f * zoom), h);
+    g.fillRect(0, 0, scaled((float) noteX(baseNote)), h);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/KelWidget.h"
+#include "controls/shared/ZoomScale.h"
 
 class MidiCntrState;
 
@@ -8,7 +9,7 @@ class MidiCntrState;
 // zoom 1) with the notes outside the 65 that the on-screen keys play shaded. A click or drag
 // chooses the lowest octave, 0 to 72 in steps of 12, and stores it as keyBaseNote (settings byte
 // 221), which the on-screen keys and the computer keys play from.
-class OctaveKeyClass : public KelWidget, public juce::ChangeBroadcaster
+class OctaveKeyClass : public KelWidget, public juce::ChangeBroadcaster, public ZoomScale
 {
 public:
     static constexpr int imageWidth = 269;
@@ -30,7 +31,6 @@ public:
     void paint(juce::Graphics& g) override;
 
     MidiCntrState* engine;
-    float zoom = 1.0f;
     int baseNote = 0;
     int keyCount = 65;
     juce::Image stripImage;

@@ -28,9 +28,9 @@ void VelIndClass::showValue(int newValue)
 
 void VelIndClass::repaintBar()
 {
-    const int top = juce::jmax(0, (int) (16.0f * zoom));
-    const int width = juce::jmin(getWidth(), (int) (60.0f * zoom));
-    const int bottom = juce::jmin(getHeight(), (int) (16.0f * zoom) + (int) (102.0f * zoom));
+    const int top = juce::jmax(0, scaled(16.0f));
+    const int width = juce::jmin(getWidth(), scaled(60.0f));
+    const int bottom = juce::jmin(getHeight(), scaled(16.0f) + scaled(102.0f));
     if (width > 0 && bottom - top > 0)
         repaint(0, top, width, bottom - top);
 }
@@ -51,7 +51,7 @@ void VelIndClass::paint(juce::Graphics& g)
     const float z = zoom;
 
     g.setColour(juce::Colour(0xff000000));
-    g.drawImage(iconImage, (int) (26.0f * z), (int) (16.0f * z), (int) (27.0f * z), (int) (13.0f * z), 0, 0, 27, 13);
+    g.drawImage(iconImage, scaled(26.0f), scaled(16.0f), scaled(27.0f), scaled(13.0f), 0, 0, 27, 13);
 
     const juce::Rectangle<float> track(0.0f, 16.0f * z, 15.0f * z, 103.0f * z);
     g.setColour(juce::Colour(0x66374c53));
@@ -64,10 +64,10 @@ void VelIndClass::paint(juce::Graphics& g)
 
     g.setColour(juce::Colour(0xff76bdd2));
     g.setFont(juce::Font("Arial", 11.0f * z, juce::Font::plain));
-    g.drawText(juce::String(value), (int) (26.0f * z), (int) (16.0f * z), (int) (25.0f * z), (int) (13.0f * z),
+    g.drawText(juce::String(value), scaled(26.0f), scaled(16.0f), scaled(25.0f), scaled(13.0f),
                juce::Justification::centred, false);
 
     g.setColour(juce::Colour(0xffffffff));
     g.setFont(juce::Font("Arial", 10.0f * z, juce::Font::plain));
-    g.drawText("Note Velocity", 0, 0, (int) (80.0f * z), (int) (13.0f * z), juce::Justification::centredLeft, false);
+    g.drawText("Note Velocity", 0, 0, scaled(80.0f), scaled(13.0f), juce::Justification::centredLeft, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/KelWidget.h"
+#include "controls/shared/ZoomScale.h"
 
 #include <array>
 
@@ -11,7 +12,7 @@ class MidiCntrState;
 // zoom) sets 127 less the pointer's height; the value is keyVelocity (settings byte 222), which
 // the on-screen and the computer keys play with (5 or less: the on-screen keys take it from where
 // they are hit).
-class VelIndClass : public KelWidget
+class VelIndClass : public KelWidget, public ZoomScale
 {
 public:
     explicit VelIndClass(MidiCntrState* engine);
@@ -28,7 +29,6 @@ public:
     // x, y, height, width at scale 1 (the keyboard panel places the setter by them).
     std::array<int, 4> baseBounds { 35, 38, 120, 70 };
     bool armed = false;
-    float zoom = 1.0f;
     int value = -1;
     juce::Image iconImage;
 

@@ -81,8 +81,7 @@ void WheelCnt::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDet
 void WheelCnt::paint(juce::Graphics& g)
 {
     g.setColour(juce::Colour(0xff000000));
-    g.drawImage(filmstrip, 0, 0, (int) (31.0f * zoom), (int) (112.0f * zoom), frame * framePitch, 0, frameWidth,
-                frameHeight);
+    g.drawImage(filmstrip, 0, 0, scaled(31.0f), scaled(112.0f), frame * framePitch, 0, frameWidth, frameHeight);
 }
 
 void WheelCnt::resized()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/KelWidget.h"
+#include "controls/shared/ZoomScale.h"
 
 class Cable_Listener;
 class MidiCntrState;
@@ -11,7 +12,7 @@ class MidiCntrState;
 // change made with the mouse sends pitch bend value x 128 or controller 1 on the engine's channel
 // and reports host parameter 415 or 160 (internal numbers) to hostParameters; the control edition
 // builds its wheels without one and reports nothing.
-class WheelCnt : public KelWidget, public juce::ChangeBroadcaster
+class WheelCnt : public KelWidget, public juce::ChangeBroadcaster, public ZoomScale
 {
 public:
     static constexpr int pitchBendParameter = 415;
@@ -43,7 +44,6 @@ public:
 
     MidiCntrState* engine;
     Cable_Listener* hostParameters;
-    float zoom = 1.0f;
     float value = 0.0f;
     float framesPerStep = 0.26771653f; // the float nearest 34 / 127
     int frame = 0;

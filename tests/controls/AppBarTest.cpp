@@ -38,7 +38,6 @@ TEST(AppBar, DeletesItsButtonsAndEveryOtherChildOnce)
         bar->addAndMakeVisible(button);
         made.emplace_back(button);
     }
-    bar->nextButtonX = 40 + 54 * 9;
     auto* extra = bar->extraButtons.add(new KelBut("EXTRA", 5, 2));
     bar->addAndMakeVisible(extra);
     made.emplace_back(extra);
@@ -49,7 +48,6 @@ TEST(AppBar, DeletesItsButtonsAndEveryOtherChildOnce)
     bar->addAndMakeVisible(bar->channelLabel);
     made.emplace_back(bar->channelLabel);
 
-    EXPECT_EQ(bar->nextButtonX, 526);
     EXPECT_EQ(bar->buttons[bar->sendIndex]->buttonId, 701);
     EXPECT_EQ(bar->buttons[bar->modelIndex]->buttonId, 808);
 

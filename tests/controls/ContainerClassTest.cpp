@@ -1,11 +1,15 @@
 #include "controls/ContainerClass.h"
 
 #include "KeyboardTestSupport.h"
+#include "WidgetPainting.h"
 #include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
-#include "support/RecordingGraphics.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -18,11 +22,6 @@ constexpr int shift = juce::ModifierKeys::shiftModifier;
 std::vector<juce::String> list(const juce::StringArray& strings)
 {
     return { strings.begin(), strings.end() };
-}
-
-juce::KeyPress key(int code, int modifiers = 0)
-{
-    return juce::KeyPress(code, juce::ModifierKeys(modifiers), 0);
 }
 
 // The ten groups hold programs named "Pad <group> <slot>", except the ones a test names.
@@ -56,6 +55,33 @@ protected:
     {
         for (auto c : text)
             finder->keyPressed(key((int) c, alt));
+    }
+
+    // Runs read on this thread while another thread, as the MIDI input does when it stores a
+    // program, holds the engine lock and changes a group with store before it lets go.
+    void readDuringAStore(const std::function<void()>& store, const std::function<void()>& read)
+    {
+        std::atomic<bool> locked { false };
+        std::thread midiInput([&] {
+            const juce::ScopedLock sl(engine().lock);
+            locked = true;
+            juce::Thread::sleep(100);
+            store();
+        });
+        while (!locked)
+            std::this_thread::yield();
+        read();
+        midiInput.join();
+    }
+
+    // The text painted in the row that starts at rowY (rows are 34 pixels apart), between the x bounds.
+    static juce::String rowText(const RecordingGraphics& recorder, int rowY, float fromX, float toX)
+    {
+        for (const auto& glyph : recorder.glyphs)
+            if (glyph.origin.y > (float) rowY && glyph.origin.y < (float) rowY + 34.0f && glyph.origin.x >= fromX
+                && glyph.origin.x < toX)
+                return recorder.textOnBaseline(glyph.origin.y, fromX, toX);
+        return {};
     }
 
     int closes()
@@ -270,26 +296,26 @@ TEST_F(ContainerClassTest, PaintShowsTheMatchesWithTheirNumbersAndCategories)
     type("b");
     finder->keyPressed(key(juce::KeyPress::downKey)); // Brass highlighted, behind the name field
 
-    RecordingGraphics recorder;
-    {
-        juce::Graphics g(recorder);
-        finder->paint(g);
-    }
+    const auto recorder = recordPaint(*finder);
 
-    const auto rowText = [&](int rowY, float fromX, float toX) {
-        for (const auto& glyph : recorder.glyphs)
-            if (glyph.origin.y > (float) rowY && glyph.origin.y < (float) rowY + 34.0f && glyph.origin.x >= fromX
-                && glyph.origin.x < toX)
-                return recorder.textOnBaseline(glyph.origin.y, fromX, toX);
-        return juce::String();
-    };
     // Rows are 34 pixels apart, the highlighted one at the name field's y (284).
-    EXPECT_EQ(rowText(250, 404.0f, 700.0f), "Bass 1");
-    EXPECT_EQ(rowText(250, 345.0f, 400.0f), "132");
-    EXPECT_EQ(rowText(250, 714.0f, 1000.0f), "*/*");
-    EXPECT_EQ(rowText(284, 404.0f, 700.0f), "Brass");
-    EXPECT_EQ(rowText(284, 345.0f, 400.0f), "") << "the highlighted number shows in its field";
-    EXPECT_EQ(rowText(284, 714.0f, 1000.0f), categoryText(5));
-    EXPECT_EQ(rowText(318, 404.0f, 700.0f), "bright");
-    EXPECT_EQ(rowText(20, 20.0f, 320.0f), "To search: Use Option + + letter keys.");
+    EXPECT_EQ(rowText(*recorder, 250, 404.0f, 700.0f), "Bass 1");
+    EXPECT_EQ(rowText(*recorder, 250, 345.0f, 400.0f), "132");
+    EXPECT_EQ(rowText(*recorder, 250, 714.0f, 1000.0f), "*/*");
+    EXPECT_EQ(rowText(*recorder, 284, 404.0f, 700.0f), "Brass");
+    EXPECT_EQ(rowText(*recorder, 284, 345.0f, 400.0f), "") << "the highlighted number shows in its field";
+    EXPECT_EQ(rowText(*recorder, 284, 714.0f, 1000.0f), categoryText(5));
+    EXPECT_EQ(rowText(*recorder, 318, 404.0f, 700.0f), "bright");
+    EXPECT_EQ(rowText(*recorder, 20, 20.0f, 320.0f), "To search: Use Option + + letter keys.");
+}
+
+TEST_F(ContainerClassTest, TheGroupsAreReadOnlyBetweenTheStoresOfAnotherThread)
+{
+    readDuringAStore([this] { name(0, 0, "Stored"); }, [this] { openFinder(); });
+    EXPECT_TRUE(finder->entries.contains("Stored0000"));
+
+    type("bass");
+    std::unique_ptr<RecordingGraphics> recorder;
+    readDuringAStore([this] { engine().groups[3]->setSlotCategory(12, 5); }, [&] { recorder = recordPaint(*finder); });
+    EXPECT_EQ(rowText(*recorder, 284, 714.0f, 1000.0f), categoryText(5));
 }

@@ -1,22 +1,11 @@
 #include "controls/GroupImg.h"
 
+#include "WidgetPainting.h"
 #include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
-#include "support/RecordingGraphics.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-std::unique_ptr<RecordingGraphics> paintOverlay(GroupImg& overlay)
-{
-    auto recorder = std::make_unique<RecordingGraphics>();
-    juce::Graphics g(*recorder);
-    overlay.paint(g);
-    return recorder;
-}
-} // namespace
 
 TEST(GroupImg, StartsParkedHiddenAndWithoutAPicture)
 {
@@ -50,7 +39,7 @@ TEST(GroupImg, DrawsItsVeilOrItsPictureOnlyWhileShown)
         if (c.withPicture)
             overlay.picture = picture;
 
-        const auto recorder = paintOverlay(overlay);
+        const auto recorder = recordPaint(overlay);
 
         EXPECT_EQ(recorder->fills.size(), c.fills);
         ASSERT_EQ(recorder->images.size(), c.images);

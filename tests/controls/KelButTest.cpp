@@ -1,5 +1,6 @@
 #include "controls/KelBut.h"
 
+#include "WidgetPainting.h"
 #include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
@@ -247,16 +248,6 @@ juce::Image solidStrip(juce::Colour colour)
     return strip;
 }
 
-// Paints the button over an opaque blue ground, which shows wherever the button draws nothing.
-juce::Image paintButton(KelBut& button)
-{
-    juce::Image image(juce::Image::ARGB, button.getWidth(), button.getHeight(), false);
-    image.clear(image.getBounds(), juce::Colour(0xff0000ff));
-    juce::Graphics g(image);
-    button.paint(g);
-    return image;
-}
-
 std::unique_ptr<KelBut> imageButton(int width, juce::Image strip)
 {
     auto button = std::make_unique<KelBut>("", 1, 0);
@@ -272,7 +263,7 @@ TEST(KelBut, NarrowImageButtonShowsTheStripsOwnColumnsThenTheRightCap)
     for (const int width : { 60, 99 })
     {
         auto button = imageButton(width, columnCodedStrip(18));
-        const auto image = paintButton(*button);
+        const auto image = paintWidget(*button);
 
         for (int x = 0; x < width; ++x)
         {
@@ -288,7 +279,7 @@ TEST(KelBut, WideImageButtonStretchesTheBodyColumnsUnderBothCaps)
     for (const int width : { 100, 150 })
     {
         auto button = imageButton(width, columnCodedStrip(18));
-        const auto image = paintButton(*button);
+        const auto image = paintWidget(*button);
 
         EXPECT_EQ(image.getPixelAt(0, 9).getRed(), 0);
         EXPECT_EQ(image.getPixelAt(1, 9).getRed(), 2);
@@ -320,7 +311,7 @@ TEST(KelBut, HoverAndPressOverlaysDarkenTheButtonInTurn)
         auto button = imageButton(70, solidStrip(juce::Colours::white));
         button->isHovered = c.hovered;
         button->isPressed = c.pressed;
-        const auto pixel = paintButton(*button).getPixelAt(30, 2);
+        const auto pixel = paintWidget(*button).getPixelAt(30, 2);
 
         EXPECT_NEAR(pixel.getRed(), c.expected, 1) << "hovered " << c.hovered << " pressed " << c.pressed;
         EXPECT_EQ(pixel.getRed(), pixel.getBlue());
@@ -334,24 +325,17 @@ TEST(KelBut, ImageButtonLabelTakesThePressedColourWhilePressed)
     button->textColour = 0xff000000;
     button->pressedTextColour = 0xffffffff;
 
-    const auto count = [](const juce::Image& image, auto&& predicate) {
-        int n = 0;
-        for (int x = 0; x < image.getWidth(); ++x)
-            for (int y = 0; y < image.getHeight(); ++y)
-                n += predicate(image.getPixelAt(x, y)) ? 1 : 0;
-        return n;
-    };
     const auto dark = [](juce::Colour p) { return p.getRed() < 0x30; };
     const auto light = [](juce::Colour p) { return p.getRed() > 0xd0; };
 
-    const auto idle = paintButton(*button);
+    const auto idle = paintWidget(*button);
     button->isPressed = true;
-    const auto pressed = paintButton(*button);
+    const auto pressed = paintWidget(*button);
 
-    EXPECT_GT(count(idle, dark), 10);
-    EXPECT_EQ(count(idle, light), 0);
-    EXPECT_GT(count(pressed, light), 10);
-    EXPECT_EQ(count(pressed, dark), 0);
+    EXPECT_GT(countPixels(idle, dark), 10);
+    EXPECT_EQ(countPixels(idle, light), 0);
+    EXPECT_GT(countPixels(pressed, light), 10);
+    EXPECT_EQ(countPixels(pressed, dark), 0);
 }
 
 TEST(KelBut, FlatButtonIsABlackBoxWithAnOutlineThatDarkensWhilePressed)
@@ -359,13 +343,13 @@ TEST(KelBut, FlatButtonIsABlackBoxWithAnOutlineThatDarkensWhilePressed)
     KelBut button("GROUP U 1", 0, 2);
     button.setBounds(0, 0, 80, 18);
 
-    auto image = paintButton(button);
+    auto image = paintWidget(button);
     EXPECT_EQ(image.getPixelAt(0, 0), juce::Colour(0xff9f9f9f));
     EXPECT_EQ(image.getPixelAt(79, 17), juce::Colour(0xff9f9f9f));
     EXPECT_EQ(image.getPixelAt(2, 2), juce::Colour(0xff000000));
 
     button.isPressed = true;
-    image = paintButton(button);
+    image = paintWidget(button);
     EXPECT_EQ(image.getPixelAt(0, 9), juce::Colour(0xff555555));
     EXPECT_EQ(image.getPixelAt(2, 2), juce::Colour(0xff000000));
 }
@@ -376,13 +360,13 @@ TEST(KelBut, FlatButtonLabelIsTwelvePointsWhateverTheFontHeightAndLightensOnHove
     button.setBounds(0, 0, 70, 18);
 
     button.fontHeight = 11.0f;
-    const auto small = paintButton(button);
+    const auto small = paintWidget(button);
     button.fontHeight = 30.0f;
-    const auto large = paintButton(button);
+    const auto large = paintWidget(button);
     button.fontHeight = 12.0f;
-    const auto twelve = paintButton(button);
+    const auto twelve = paintWidget(button);
     button.isHovered = true;
-    const auto hovered = paintButton(button);
+    const auto hovered = paintWidget(button);
 
     int brightestIdle = 0, brightestHovered = 0, differing = 0;
     for (int x = 0; x < 70; ++x)

@@ -1,14 +1,9 @@
 #include "controls/KelGrid.h"
 
+#include "DialogTestSupport.h"
+#include "WidgetPainting.h"
+#include "controls/configureProgramGrid.h"
 #include "controls/shared/formatProgramLocation.h"
-#include "device/MidiCntrState.h"
-#include "device/SettingsFiles.h"
-#include "model/ProgramConstants.h"
-#include "support/InMemoryMidiDevice.h"
-#include "support/MouseEvents.h"
-#include "support/RecordingGraphics.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
@@ -35,55 +30,32 @@ float rowY(int k)
     return (float) (k * 46 + 23);
 }
 
-class KelGridTest : public ::testing::Test
+// Every slot is named after its place ("G2 S17") and carries no category, except for a few.
+class KelGridTest : public DialogTest
 {
 protected:
     void SetUp() override
     {
-        settingsFolder().deleteRecursively();
-        engine = std::make_unique<MidiCntrState>(std::make_shared<InMemoryMidiDevice>(), 0);
-
-        // Every slot is named after its place and carries no category, except for a few.
-        for (int g = 0; g < MidiCntrState::numGroups; ++g)
-            for (int s = 0; s < programsPerGroup; ++s)
-            {
-                engine->groups[g]->setSlotName(s, "G" + juce::String(g) + " S" + juce::String(s));
-                engine->groups[g]->setSlotCategory(s, 0);
-            }
-        engine->groups[2]->setSlotName(2, "");
-        engine->groups[2]->setSlotCategory(1, 25);
+        DialogTest::SetUp();
+        engine().groups[2]->setSlotName(2, "");
+        engine().groups[2]->setSlotCategory(1, 25);
         for (const auto& [g, s] : { std::pair { 0, 3 }, std::pair { 2, 25 }, std::pair { 4, 39 }, std::pair { 7, 0 } })
-            engine->groups[g]->setSlotCategory(s, 7);
+            engine().groups[g]->setSlotCategory(s, 7);
 
-        grid = std::make_unique<KelGrid>(engine.get());
+        grid = std::make_unique<KelGrid>(&engine());
         grid->addListener(&log);
     }
 
     void TearDown() override
     {
         grid.reset();
-        engine.reset();
-        settingsFolder().deleteRecursively();
+        DialogTest::TearDown();
     }
 
     // What the main editor does to both of its grids, at the bank browser's size.
     void configure(int group, int width = 300, int height = 506)
     {
-        grid->setColumnWidths({ 50, 140, 100, 0 });
-        grid->rowCount = 40;
-        grid->columnCount = 2;
-        grid->rowHeight = 46;
-        grid->fontHeight = 14;
-        grid->rowFillColour = 0x00000000;
-        grid->selectedFillColour = 0x22038fbe;
-        grid->locationColour = 0xffd6d6d6;
-        grid->nameColour = 0xffd6d6d6;
-        grid->categoryColour = 0xff35c5f4;
-        grid->selectedLocationColour = 0xffffffff;
-        grid->selectedNameColour = 0xffffffff;
-        grid->selectedCategoryColour = 0xff76d8f8;
-        grid->scrollBarWidth = 32;
-        grid->setContent(0, group);
+        configureProgramGrid(*grid, group);
         grid->setBounds(0, 0, width, height);
     }
 
@@ -99,13 +71,7 @@ protected:
         grid->mouseWheelMove(MouseEvents::at(*grid, 100.0f, y, juce::ModifierKeys()), details);
     }
 
-    std::unique_ptr<RecordingGraphics> paintGrid()
-    {
-        auto recorder = std::make_unique<RecordingGraphics>();
-        juce::Graphics g(*recorder);
-        grid->paint(g);
-        return recorder;
-    }
+    std::unique_ptr<RecordingGraphics> paintGrid() { return recordPaint(*grid); }
 
     std::vector<Event> takeEvents()
     {
@@ -114,7 +80,6 @@ protected:
         return events;
     }
 
-    std::unique_ptr<MidiCntrState> engine;
     std::unique_ptr<KelGrid> grid;
     EventLog log;
 };
@@ -251,8 +216,8 @@ TEST_F(KelGridTest, CategoryContentListsTheUserSlotsOfTheCategoryInGroupAndSlotO
               (std::vector<int> { 3, 25, 39 }));
 
     // The owner's refresh reads the data as it now is.
-    engine->groups[1]->setSlotCategory(10, 7);
-    engine->groups[2]->setSlotCategory(25, 0);
+    engine().groups[1]->setSlotCategory(10, 7);
+    engine().groups[2]->setSlotCategory(25, 0);
     grid->setContent(grid->contentMode, grid->contentValue);
     EXPECT_EQ(grid->rowCount, 3);
     EXPECT_EQ(grid->rowGroups[1], 1);
@@ -260,8 +225,8 @@ TEST_F(KelGridTest, CategoryContentListsTheUserSlotsOfTheCategoryInGroupAndSlotO
 
     // A byte beyond a group's data counts as category 0.
     for (int s = 0; s < programsPerGroup; ++s)
-        engine->groups[3]->setSlotCategory(s, 5);
-    engine->groups[3]->data.resize(10 * programSize + 50);
+        engine().groups[3]->setSlotCategory(s, 5);
+    engine().groups[3]->data.resize(10 * programSize + 50);
     grid->setContent(1, 0);
     int group3Rows = 0;
     for (int i = 0; i < grid->rowCount; ++i)
@@ -487,7 +452,7 @@ TEST_F(KelGridTest, AnUnconfiguredOrDegenerateGridNeitherDividesByZeroNorReports
 
     for (const auto& c : cases)
     {
-        auto fresh = std::make_unique<KelGrid>(engine.get());
+        auto fresh = std::make_unique<KelGrid>(&engine());
         EventLog events;
         fresh->addListener(&events);
         fresh->setBounds(0, 0, c.width, c.height);
@@ -560,7 +525,7 @@ TEST_F(KelGridTest, TheEngineLockIsFreeWhileThePaintDraws)
     configure(2);
     press(100.0f, rowY(3));
     grid->setContent(1, 0); // many rows, so the thumb is drawn too
-    LockProbe recorder(engine->lock);
+    LockProbe recorder(engine().lock);
     {
         juce::Graphics g(recorder);
         grid->paint(g);

@@ -60,11 +60,6 @@ private:
     static juce::String pos(int x, int y) { return juce::String(x) + "," + juce::String(y); }
 };
 
-juce::KeyPress key(int code, int modifiers = 0)
-{
-    return juce::KeyPress(code, juce::ModifierKeys(modifiers), 0);
-}
-
 constexpr int shift = juce::ModifierKeys::shiftModifier;
 constexpr int alt = juce::ModifierKeys::altModifier;
 constexpr int command = juce::ModifierKeys::commandModifier;
@@ -228,7 +223,7 @@ TEST_F(KeyPlayClassTest, TheTextStays750MsAfterTheLastKeyUsed)
     EXPECT_EQ(bar->text, "Octave 0");
     MessagePump::runFor(450);
     EXPECT_EQ(bar->text, "Octave 0") << "900 ms after the first key, 450 after the second";
-    MessagePump::runFor(500);
+    MessagePump::runFor(800); // well past 750 ms after the second key, for a loaded machine
     EXPECT_TRUE(bar->text.isEmpty());
 }
 

@@ -15,6 +15,12 @@
 
 using Bytes = std::vector<juce::uint8>;
 
+// A key press with the modifier flags given (juce::ModifierKeys), as the framework delivers it.
+inline juce::KeyPress key(int code, int modifiers = 0)
+{
+    return juce::KeyPress(code, juce::ModifierKeys(modifiers), 0);
+}
+
 inline Bytes noteOnBytes(int channel, int note, int velocity)
 {
     return { (juce::uint8) (0x90 + channel - 1), (juce::uint8) note, (juce::uint8) velocity };

@@ -1,9 +1,9 @@
 #include "controls/LCD_Comp.h"
 
 #include "DialogTestSupport.h"
+#include "WidgetPainting.h"
 #include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
-#include "support/RecordingGraphics.h"
 
 #include <ArtworkData.h>
 
@@ -18,14 +18,6 @@ juce::String textOfHeight(const RecordingGraphics& recorder, float height, float
         if (std::abs(glyph.font.getHeight() - height) < 0.01f && glyph.origin.x >= fromX && glyph.origin.x < toX)
             return recorder.textOnBaseline(glyph.origin.y, fromX, toX);
     return {};
-}
-
-std::unique_ptr<RecordingGraphics> paintDisplay(LCD_Comp& display)
-{
-    auto recorder = std::make_unique<RecordingGraphics>();
-    juce::Graphics g(*recorder);
-    display.paint(g);
-    return recorder;
 }
 } // namespace
 
@@ -160,7 +152,7 @@ TEST_F(LCD_CompTest, PaintsTheSqueezedArtworkAndTheThreeTextsAtTheirZoom)
         display.zoom = zoom;
         display.setDisplay(9, 39, 3, "Soft Pad", "Brass", "not drawn", "not drawn");
 
-        const auto recorder = paintDisplay(display);
+        const auto recorder = recordPaint(display);
 
         ASSERT_FALSE(recorder->fills.empty());
         EXPECT_EQ(recorder->fills[0].bounds, juce::Rectangle<float>(0.0f, 0.0f, 200.0f, 48.0f));
@@ -189,7 +181,7 @@ TEST_F(LCD_CompTest, ALongNameEndsInAnEllipsisInsideItsBoxAndEmptyTextsDrawNothi
     LCD_Comp display(processor.get(), false);
     display.setDisplay(0, 0, 0, "A name far too long for the display line", {}, {}, {});
 
-    auto recorder = paintDisplay(display);
+    auto recorder = recordPaint(display);
     const auto name = textOfHeight(*recorder, 16.0f);
     EXPECT_TRUE(name.startsWith("A name"));
     EXPECT_FALSE(name.contains("display line"));
@@ -198,7 +190,7 @@ TEST_F(LCD_CompTest, ALongNameEndsInAnEllipsisInsideItsBoxAndEmptyTextsDrawNothi
 
     // With empty texts only the background and the location are drawn.
     display.setDisplay(0, 0, 0, {}, {}, {}, {});
-    recorder = paintDisplay(display);
+    recorder = recordPaint(display);
     EXPECT_EQ(recorder->images.size(), 1u);
     EXPECT_EQ(textOfHeight(*recorder, 14.0f), "U: 1  1  1");
     for (const auto& glyph : recorder->glyphs)

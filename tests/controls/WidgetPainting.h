@@ -1,6 +1,10 @@
 #pragma once
 
+#include "support/RecordingGraphics.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 // Paints a widget's own paint routine into an image of the widget's size over an opaque ground,
 // which shows wherever the widget draws nothing.
@@ -11,6 +15,15 @@ inline juce::Image paintWidget(juce::Component& widget, juce::Colour ground = ju
     juce::Graphics g(image);
     widget.paint(g);
     return image;
+}
+
+// What a widget's own paint routine asks for, recorded rather than drawn.
+inline std::unique_ptr<RecordingGraphics> recordPaint(juce::Component& widget)
+{
+    auto recorder = std::make_unique<RecordingGraphics>();
+    juce::Graphics g(*recorder);
+    widget.paint(g);
+    return recorder;
 }
 
 // How many pixels of the image satisfy the predicate.
