@@ -84,7 +84,8 @@ BankComp::~BankComp()
 
 void BankComp::layoutBankPage(int width, int height, float scale)
 {
-    const int pageHeight = truncToInt((double) (height - 24) - 20.0 * (double) scale);
+    // In float, as the editor's scale is held: double arithmetic lands a pixel lower at scales like 1.1.
+    const int pageHeight = truncToInt((float) (height - 24) - 20.0f * scale);
     const int rows = std::max(0, (pageHeight - 60) / 46);
     const int gridHeight = 46 * rows;
 

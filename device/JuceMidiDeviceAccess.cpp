@@ -31,9 +31,9 @@ public:
     void sendBytesNow(const juce::uint8* data, int size) override { send(data, size); }
 
     // A block that no longer fits in the queue is dropped rather than allocating on the caller's thread.
-    void sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
+    bool sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
     {
-        queue.push(buffer, startMilliseconds, sampleRate);
+        return queue.push(buffer, startMilliseconds, sampleRate);
     }
 
     void clearAllPendingMessages() override { queue.clear(); }

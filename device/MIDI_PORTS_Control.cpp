@@ -241,8 +241,7 @@ bool MIDI_PORTS_Control::transmit(const juce::MidiBuffer& buffer, double startMi
     if (use.port == nullptr)
         return false;
 
-    use.port->sendBlockOfMessages(buffer, startMilliseconds, sampleRate);
-    return true;
+    return use.port->sendBlockOfMessages(buffer, startMilliseconds, sampleRate);
 }
 
 bool MIDI_PORTS_Control::sendBlock(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate)
@@ -312,7 +311,12 @@ void MIDI_PORTS_Control::sendSysEx(const void* data, int size)
         return;
 
     const auto* bytes = static_cast<const juce::uint8*>(data);
-    use.port->clearAllPendingMessages();
+    {
+        // Delayed NRPN selects dropped with the queue never reach the synthesizer.
+        const juce::ScopedLock nl(nrpnLock);
+        use.port->clearAllPendingMessages();
+        ++nrpnEpoch;
+    }
     use.port->stopBackgroundThread();
 
     int offset = 0;

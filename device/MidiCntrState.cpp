@@ -151,9 +151,12 @@ MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int host
 MidiCntrState::~MidiCntrState()
 {
     transmitPacer.stop();
+    // The input closes first, while the ports still stand: closing waits for a callback in
+    // progress, and a receive answered on the input thread sends its next request through them.
+    if (ports->selectedInput >= 0)
+        ports->closeDevice(true, ports->selectedInput);
     loadSettings(1);
     writeBanksFile();
-    // Closing the ports first ends every input callback before the program data goes.
     ports.reset();
 }
 
@@ -470,32 +473,38 @@ void MidiCntrState::sendParameterNrpn(int byte, int value, int delayMs, double r
 
 void MidiCntrState::selectProgram(int index, bool send, bool notify)
 {
-    if (index < 0)
+    int group = -1, slot = -1;
     {
-        // No program is selected: nothing to load, report or send.
-        currentGroup = -1;
-        currentSlot = -1;
-        return;
-    }
-
-    if (index < programSelectionCount)
-    {
-        currentGroup = index / programsPerGroup;
-        currentSlot = index % programsPerGroup;
-    }
-
-    const int group = currentGroup;
-    const int slot = currentSlot;
-
-    // Group and slot may come from the wire or the host: only an existing slot is loaded.
-    if (isValidGroup(group) && isValidSlot(slot))
-    {
+        // Selections come from the message, audio and MIDI input threads: the group and slot that
+        // are stored, loaded, reported and sent must all come from the same one.
         const juce::ScopedLock sl(lock);
-        loadSlotIntoCurrent(*groups[group], slot);
-        postEvent(EventCode::currentProgramChanged);
 
-        if (notify && programChangeAutomation)
-            queueHostParameter(ParamTables::programNumberByte, group * programsPerGroup + slot);
+        if (index < 0)
+        {
+            // No program is selected: nothing to load, report or send.
+            currentGroup = -1;
+            currentSlot = -1;
+            return;
+        }
+
+        if (index < programSelectionCount)
+        {
+            currentGroup = index / programsPerGroup;
+            currentSlot = index % programsPerGroup;
+        }
+
+        group = currentGroup;
+        slot = currentSlot;
+
+        // Group and slot may come from the wire or the host: only an existing slot is loaded.
+        if (isValidGroup(group) && isValidSlot(slot))
+        {
+            loadSlotIntoCurrent(*groups[group], slot);
+            postEvent(EventCode::currentProgramChanged);
+
+            if (notify && programChangeAutomation)
+                queueHostParameter(ParamTables::programNumberByte, group * programsPerGroup + slot);
+        }
     }
 
     if (! send || group < 0)
@@ -543,26 +552,30 @@ void MidiCntrState::requestGlobalParameters()
     ports->sendSysEx(request, (int) sizeof(request));
 }
 
-void MidiCntrState::sendSysExRequest(int type, int group, int slot)
+bool MidiCntrState::sendSysExRequest(int type, int group, int slot)
 {
     if (! ports->outputOpen)
-        return;
+        return false;
 
     if (type == programRequest)
     {
         // The synthesizer has no program outside these; a byte above 127 would break the message.
         if (! isValidGroup(group) || ! isValidSlot(slot))
-            return;
+            return false;
 
         const juce::uint8 request[] = { SysexBytes::start, SysexBytes::manufacturer, SysexBytes::device, programRequest,
                                         (juce::uint8) group, (juce::uint8) slot, SysexBytes::end };
         ports->sendSysEx(request, (int) sizeof(request));
+        return true;
     }
     else if (type == editBufferRequest)
     {
         const juce::uint8 request[] = { SysexBytes::start, SysexBytes::manufacturer, SysexBytes::device, editBufferRequest, SysexBytes::end };
         ports->sendSysEx(request, (int) sizeof(request));
+        return true;
     }
+
+    return false;
 }
 
 void MidiCntrState::parseSysEx(const juce::uint8* bytes, int count)
@@ -673,7 +686,7 @@ void MidiCntrState::parseProgramDump(const juce::uint8* bytes, int count)
 
         // Still under the lock, so that a cancel on the message thread either comes first (and
         // this dump is not taken) or finds the request out and awaits its answer.
-        sendSysExRequest(programRequest, expectedGroup, expectedSlot);
+        expectedRequestSent = sendSysExRequest(programRequest, expectedGroup, expectedSlot);
         return;
     }
 
@@ -765,7 +778,7 @@ bool MidiCntrState::startTransfer(int command, int group, int sourceGroup)
         groupReceive = true;
         transferBusy = true;
 
-        sendSysExRequest(programRequest, firstGroup, 0);
+        expectedRequestSent = sendSysExRequest(programRequest, firstGroup, 0);
         return true;
     }
 
@@ -816,7 +829,8 @@ void MidiCntrState::cancelTransfer()
         return;
 
     // The synthesizer may still answer the last request; that answer belongs to no transfer.
-    if (groupReceive && expectedGroup >= 0)
+    // With no request out (the output was closed), the next dump is the user's own and is taken.
+    if (groupReceive && expectedGroup >= 0 && expectedRequestSent)
     {
         lateAnswerAwaited = true;
         lateAnswerSince = millisecondCounter();
@@ -867,6 +881,7 @@ void MidiCntrState::postTransferEnd()
 {
     const juce::ScopedLock sl(lock);
     expectedGroup = -1;
+    expectedRequestSent = false;
     transferBusy = false;
     groupReceive = false;
     transferCommand = TransferCommand::none;

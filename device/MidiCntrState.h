@@ -111,8 +111,8 @@ public:
     void requestGlobalParameters();
     // Type 5: program request F0 01 32 05 group slot F7 (group 0..9, slot 0..39); type 6:
     // edit-buffer request F0 01 32 06 F7. Nothing for another type, another group or slot, or
-    // while the output is closed.
-    void sendSysExRequest(int type, int group, int slot);
+    // while the output is closed. True when the request went out.
+    bool sendSysExRequest(int type, int group, int slot);
     // One complete message from the synthesizer, F0 to F7 (MIDI input thread). Globals dumps set
     // globalParameters and maybe the channel; program and edit-buffer dumps go to
     // parseProgramDump. Anything shorter, unterminated, from another maker or device is ignored.
@@ -250,10 +250,12 @@ private:
     // Clears the transfer fields, then posts groupContentsChanged and transferEnded.
     void postTransferEnd();
 
-    // Group receive, guarded by lock: the program asked for last (group -1: none), and whether
-    // the answer to a cancelled receive's last request may still arrive, and since when.
+    // Group receive, guarded by lock: the program asked for last (group -1: none), whether that
+    // request really went out, and whether the answer to a cancelled receive's last request may
+    // still arrive, and since when.
     int expectedGroup = -1;
     int expectedSlot = 0;
+    bool expectedRequestSent = false;
     bool lateAnswerAwaited = false;
     juce::uint32 lateAnswerSince = 0;
 

@@ -14,8 +14,9 @@ public:
     virtual void sendBytesNow(const juce::uint8* data, int size) = 0;
 
     // Queues every message of the buffer for the background thread, which sends each one at
-    // startMilliseconds + samplePosition * 1000 / sampleRate on the millisecond counter.
-    virtual void sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) = 0;
+    // startMilliseconds + samplePosition * 1000 / sampleRate on the millisecond counter. False when
+    // the block was refused whole (the queue is full): none of it goes out.
+    virtual bool sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) = 0;
 
     // Drops every message still waiting in the queue.
     virtual void clearAllPendingMessages() = 0;

@@ -3,6 +3,7 @@
 #include "controls/shared/formatProgramLocation.h"
 #include "device/LatencyDelay.h"
 #include "device/PluginStateLayout.h"
+#include "device/TimedMidiQueue.h"
 #include "device/VarnexAudioProcessorEditor.h"
 #include "model/ParameterValueText.h"
 
@@ -86,7 +87,9 @@ void VarnexAudioProcessor::initialise()
     for (auto& value : rawValues)
         value = 0;
     clockBuffer.ensureSize(2048);
-    forwardBuffer.ensureSize(8192);
+    // Room for the largest block the output queue takes (a MidiBuffer adds a 6-byte header to
+    // every event), so forwarding a long system-exclusive message never grows it on the audio thread.
+    forwardBuffer.ensureSize((size_t) (TimedMidiQueue::byteCapacity + 6 * TimedMidiQueue::recordCapacity));
     hostPosition.resetToDefault();
 
     {

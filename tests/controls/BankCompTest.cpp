@@ -101,6 +101,8 @@ TEST_F(BankCompTest, LaysThePageOutForTheEditorsHeightAndScale)
         { 1000, 644, 1.0f, 600, 506 },  // 11 rows
         { 1200, 900, 1.5f, 846, 782 },  // trunc(876 - 30); 17 rows
         { 1000, 645, 1.03f, 600, 506 }, // trunc(621 - 20.6)
+        { 1100, 644, 1.1f, 598, 506 },  // 20 x 1.1f is 22 in float (a hair above in double)
+        { 1100, 612, 1.1f, 566, 506 },  // 566 - 60 is 11 rows of 46: one pixel less would lose a row
         { 800, 80, 1.0f, 36, 0 },       // too low for a row
     };
 

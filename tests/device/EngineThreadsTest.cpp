@@ -121,3 +121,57 @@ TEST_F(EngineThreads, SendersQueuesAndPortChangesRunSideBySide)
     engine.reset();
     EXPECT_EQ(device->openOutputCount(), 0);
 }
+
+// Selections arrive from the message, audio and MIDI input threads at once. Each must load,
+// keep and report one program: never the group of one selection with the slot of another.
+TEST_F(EngineThreads, SimultaneousSelectionsNeverMixGroupAndSlot)
+{
+    auto engine = makeEngine();
+    engine->programChangeAutomation = true;
+    {
+        const juce::ScopedLock sl(engine->lock);
+        const std::pair<int, int> places[] = { { 0, 5 }, { 9, 7 }, { 0, 7 }, { 9, 5 } };
+        for (size_t i = 0; i < std::size(places); ++i)
+            engine->groups[places[i].first]->setSlotFromBlock(places[i].second, ByteArray(128, (juce::uint8) (i + 1)));
+    }
+
+    std::atomic<bool> stop { false };
+    auto selecting = [&](int index)
+    {
+        return std::thread([&, index]
+        {
+            while (! stop)
+                engine->selectProgram(index, false, true);
+        });
+    };
+    std::thread first = selecting(5);     // group 0, slot 5
+    std::thread second = selecting(367);  // group 9, slot 7
+
+    int mixedLoads = 0, mixedReports = 0, reports = 0;
+    const auto end = juce::Time::getMillisecondCounter() + 300;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        {
+            const juce::ScopedLock sl(engine->lock);
+            const int group = engine->currentGroup, slot = engine->currentSlot;
+            if (engine->programGroup->currentProgram != slotOf(*engine->groups[group], slot)
+                || ! ((group == 0 && slot == 5) || (group == 9 && slot == 7)))
+                ++mixedLoads;
+        }
+        for (const auto& pair : engine->drainHostParameters())
+        {
+            ++reports;
+            if (pair.number == ParamTables::programNumberByte && pair.value != 5 && pair.value != 367)
+                ++mixedReports;
+        }
+        engine->drainEvents();
+    }
+
+    stop = true;
+    first.join();
+    second.join();
+
+    EXPECT_GT(reports, 0);
+    EXPECT_EQ(mixedLoads, 0);
+    EXPECT_EQ(mixedReports, 0);
+}

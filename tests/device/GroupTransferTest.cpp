@@ -137,6 +137,12 @@ TEST_F(GroupReceive, WithTheOutputClosedNothingIsRequestedAndCancelStillEndsIt)
 
     engine->cancelTransfer();
     EXPECT_THAT(drainedEvents(*engine), ElementsAre(EventCode::groupContentsChanged, EventCode::transferEnded));
+
+    // No request went out, so no late answer is awaited: a dump the user sends right away is taken.
+    synth->sendProgramDump(3, 7);
+    EXPECT_EQ(engine->currentGroup, 3);
+    EXPECT_EQ(engine->currentSlot, 7);
+    EXPECT_EQ(currentProgram(*engine), synth->program(3, 7));
 }
 
 TEST_F(GroupReceive, AnAnswerArrivingAfterCancelChangesNothing)
@@ -262,6 +268,28 @@ TEST_F(GroupReceive, CancelRacesWithArrivingAnswers)
     EXPECT_EQ(ended, 40) << "every transfer ends exactly once";
     for (auto* group : engine->groups)
         EXPECT_EQ(group->data.size(), 5120u);
+}
+
+// The host may release the plug-in while a receive runs: the answer being handled on the input
+// thread sends its next request through the engine's ports, so they must outlive every callback.
+// Under ThreadSanitizer this also checks that nothing reads the ports while they go.
+TEST_F(GroupReceive, ReleasingTheEngineDuringAReceiveIsSafe)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        if (engine == nullptr)
+        {
+            engine = makeEngine();
+            engine->ports->updateDeviceList(true);
+            ASSERT_TRUE(engine->openDevice(true, 0));
+            openSynthOutput(*engine);
+        }
+
+        ASSERT_TRUE(engine->startTransfer(9, 0));
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 5)));
+        engine.reset();
+        ASSERT_TRUE(synth->waitUntilIdle());
+    }
 }
 
 //==============================================================================

@@ -141,6 +141,29 @@ TEST_F(MidiSenders, NrpnStateIsDroppedByEverythingThatChangesTheSynthesizersSele
     }
 }
 
+// A select that never reaches the synthesizer must not let a later value go out shortened: the
+// synthesizer would apply it to whatever parameter it still has selected.
+TEST_F(MidiSenders, NrpnThatNeverWentOutLeavesNoRunningState)
+{
+    const auto fullForm = ElementsAre(bytes({ 0xB0, 99, 0 }), bytes({ 0xB0, 98, 5 }), bytes({ 0xB0, 6, 1 }), bytes({ 0xB0, 38, 73 }));
+
+    // Refused by a full output queue.
+    device->setRefuseBlocks(true);
+    engine->sendParameterNrpn(5, 200, 0, 44100.0);
+    EXPECT_THAT(sent(), IsEmpty());
+    device->setRefuseBlocks(false);
+    engine->sendParameterNrpn(5, 201, 0, 44100.0);
+    EXPECT_THAT(sent(), fullForm);
+
+    // Still waiting when a long system-exclusive message empties the queue.
+    engine->sendParameterNrpn(6, 0, 0, 44100.0);
+    engine->sendParameterNrpn(5, 200, 20, 44100.0);
+    engine->ports->sendSysEx(std::vector<juce::uint8>(7000, 0x10).data(), 7000);
+    device->clearSent();
+    engine->sendParameterNrpn(5, 201, 30, 44100.0);
+    EXPECT_THAT(sent(), fullForm);
+}
+
 TEST_F(MidiSenders, NrpnAfterAChannelChangeIsSentInFullOnTheNewChannel)
 {
     engine->sendParameterNrpn(5, 200, 0, 44100.0);

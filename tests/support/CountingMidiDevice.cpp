@@ -13,12 +13,13 @@ public:
             count(data[0]);
     }
 
-    void sendBlockOfMessages(const juce::MidiBuffer& buffer, double, double) override
+    bool sendBlockOfMessages(const juce::MidiBuffer& buffer, double, double) override
     {
         ++counts->blocks;
         for (const auto metadata : buffer)
             if (metadata.numBytes > 0)
                 count(metadata.data[0]);
+        return true;
     }
 
     void clearAllPendingMessages() override {}

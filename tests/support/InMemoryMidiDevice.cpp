@@ -29,6 +29,7 @@ struct InMemoryMidiDevice::State
     std::vector<std::shared_ptr<Input>> openInputs;
     std::vector<std::shared_ptr<Output>> openOutputs;
     std::map<juce::String, int> clears, stops;
+    bool refuseBlocks = false;
     std::function<void(const Sent&)> observer;
     int nextBlock = 0;
 
@@ -138,11 +139,13 @@ public:
         state->record({ message });
     }
 
-    void sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
+    bool sendBlockOfMessages(const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
     {
         std::vector<InMemoryMidiDevice::Sent> messages;
         {
             const std::lock_guard<std::mutex> sl(state->lock);
+            if (state->refuseBlocks)
+                return false;
             const int block = state->nextBlock++;
             for (const auto metadata : buffer)
             {
@@ -160,6 +163,7 @@ public:
             }
         }
         state->record(std::move(messages));
+        return true;
     }
 
     void clearAllPendingMessages() override
@@ -219,6 +223,12 @@ void InMemoryMidiDevice::refuseToOpen(const juce::String& identifier)
 {
     const std::lock_guard<std::mutex> sl(state->lock);
     state->refused.addIfNotAlreadyThere(identifier);
+}
+
+void InMemoryMidiDevice::setRefuseBlocks(bool refuse)
+{
+    const std::lock_guard<std::mutex> sl(state->lock);
+    state->refuseBlocks = refuse;
 }
 
 juce::Array<juce::MidiDeviceInfo> InMemoryMidiDevice::getAvailableInputs()

@@ -38,6 +38,9 @@ public:
     // Opening this identifier fails from now on, as a device that vanished or refuses would.
     void refuseToOpen(const juce::String& identifier);
 
+    // While set, every output refuses timed blocks, as a full queue does.
+    void setRefuseBlocks(bool refuse);
+
     // What went out, oldest first.
     std::vector<Sent> sent() const;
     std::vector<std::vector<juce::uint8>> sentBytes() const;
