@@ -136,16 +136,23 @@ TEST_F(EngineThreads, SimultaneousSelectionsNeverMixGroupAndSlot)
     }
 
     std::atomic<bool> stop { false };
+    std::atomic<int> started { 0 };
     auto selecting = [&](int index)
     {
         return std::thread([&, index]
         {
+            engine->selectProgram(index, false, true);
+            ++started;
             while (! stop)
                 engine->selectProgram(index, false, true);
         });
     };
     std::thread first = selecting(5);     // group 0, slot 5
     std::thread second = selecting(367);  // group 9, slot 7
+
+    // Until both threads have selected once, the engine may still hold its first program.
+    while (started < 2)
+        std::this_thread::yield();
 
     int mixedLoads = 0, mixedReports = 0, reports = 0;
     const auto end = juce::Time::getMillisecondCounter() + 300;
