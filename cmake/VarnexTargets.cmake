@@ -37,11 +37,12 @@ function(varnex_add_juce_library name)
     endif()
 endfunction()
 
-# One static library per subsystem folder: every .cpp of the folder, linked to the folders below it.
+# One static library per subsystem folder: every .cpp of the folder (and of its subfolders, which
+# sort the classes by role), linked to the folders below it.
 # Sources include each other folder-qualified ("model/DSI_Program.h") from the project root.
 function(varnex_add_subsystem name)
     cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     if(NOT sources)
         # A folder whose classes have not arrived yet still gives a library to link against.
         set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")

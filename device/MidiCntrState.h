@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/shared/KelResor.h"
+#include "look/KelResor.h"
 #include "device/ComputerKeyPlayer.h"
 #include "device/EventCode.h"
 #include "device/EventQueue.h"

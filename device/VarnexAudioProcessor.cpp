@@ -1,6 +1,6 @@
 #include "device/VarnexAudioProcessor.h"
 
-#include "controls/shared/formatProgramLocation.h"
+#include "model/formatProgramLocation.h"
 #include "device/LatencyDelay.h"
 #include "device/PluginStateLayout.h"
 #include "device/TimedMidiQueue.h"

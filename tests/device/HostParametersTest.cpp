@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "controls/shared/formatProgramLocation.h"
+#include "model/formatProgramLocation.h"
 #include "model/ParameterValueText.h"
 #include "support/MessagePump.h"
 

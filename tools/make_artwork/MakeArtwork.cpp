@@ -4,7 +4,7 @@
 
 #include "ArtworkStyle.h"
 
-#include "controls/shared/KelResor.h"
+#include "look/KelResor.h"
 
 #include <FontData.h>
 

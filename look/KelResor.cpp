@@ -1,0 +1,74 @@
+#include "look/KelResor.h"
+
+#include "look/ZoomScale.h"
+
+#include <ArtworkData.h>
+
+namespace
+{
+juce::Image loadPicture(const char* data, int size)
+{
+    return juce::ImageFileFormat::loadFrom(data, (size_t) size);
+}
+
+// n / 2 rounded toward zero, as the knob's layout is defined.
+int half(int n) noexcept
+{
+    return n / 2;
+}
+} // namespace
+
+// Not kept in juce::ImageCache: the engine builds its set on the host's thread, and the cache's
+// purge timer would still be running when the plug-in's last instance is released there, which
+// JUCE treats as an error whenever the host's thread is not JUCE's message thread (as in every
+// Linux host before a view is opened).
+struct KelResor::Pictures
+{
+    juce::Image wideStrip = loadPicture(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
+    juce::Image whiteKeyUp = loadPicture(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
+    juce::Image whiteKeyDown = loadPicture(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
+    juce::Image blackKeyUp = loadPicture(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
+    juce::Image blackKeyDown = loadPicture(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
+};
+
+KelResor::KelResor()
+{
+    images[0] = pictures->wideStrip;
+    images[6] = pictures->whiteKeyUp;
+    images[7] = pictures->whiteKeyDown;
+    images[8] = pictures->blackKeyUp;
+    images[9] = pictures->blackKeyDown;
+}
+
+KelResor::~KelResor() = default;
+
+void KelResor::drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const
+{
+    const auto at = [zoom](int designValue) { return ZoomScale::scaledBy((float) designValue, zoom); };
+
+    // The colour's alpha is the opacity the body is drawn with.
+    g.setColour(juce::Colour(0xbb000000));
+    switch (kind)
+    {
+        case 0:
+            g.drawImage(images[2], at(half(width - 50)), 0, at(50), at(50), 16, 10, 50, 50);
+            break;
+        case 1:
+            g.drawImage(images[3], at(half(width - 50)), 0, at(50), at(48), 16, 10, 50, 48);
+            break;
+        case 2:
+            g.drawImage(images[4], at(half(width - 70)), 0, at(70), at(60), 6, 10, 70, 60);
+            break;
+        default:
+            break;
+    }
+
+    const int a = half(width - 38);
+    g.setColour(juce::Colour(0x88000000));
+    g.fillEllipse((float) (a + 7) * zoom, 17.0f * zoom, 30.0f * zoom, 30.0f * zoom);
+
+    // The strip is 55 pixels high: the 56-pixel source is clipped to it, and the last row of the
+    // destination stays empty.
+    g.setColour(juce::Colour(0xff000000));
+    g.drawImage(images[1], at(a), at(10), at(56), at(56), indicatorSourceX(frame), 0, 56, 56);
+}

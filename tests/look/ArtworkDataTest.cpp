@@ -1,0 +1,147 @@
+#include "look/KelResor.h"
+
+#include <ArtworkData.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+struct PictureFormat
+{
+    int width, height;
+    bool hasAlpha;
+};
+
+// Every picture compiled in, with the size and format its widget draws it at. A picture added
+// to resources/artwork needs its row here.
+const std::map<juce::String, PictureFormat> expectedPictures = {
+    { "button_strip_16.png", { 100, 16, true } },
+    { "button_strip_18.png", { 100, 18, true } },
+    { "button_strip_22.png", { 100, 22, true } },
+    { "wide_strip.png", { 1440, 78, true } },
+    { "knob_indicator_strip.png", { 3655, 55, true } },
+    { "knob_body_0.png", { 80, 80, true } },
+    { "knob_body_1.png", { 80, 80, true } },
+    { "knob_body_2.png", { 80, 80, true } },
+    { "envelope_background.png", { 202, 76, true } },
+    { "white_key_up.png", { 25, 152, false } },
+    { "white_key_down.png", { 25, 152, false } },
+    { "black_key_up.png", { 16, 100, true } },
+    { "black_key_down.png", { 16, 100, true } },
+    { "check_box_checked.png", { 20, 11, true } },
+    { "check_box_unchecked.png", { 20, 11, true } },
+    { "check_box_pressed.png", { 20, 11, true } },
+    { "button_strip_20.png", { 100, 20, true } },
+    { "led_strip.png", { 28, 9, true } },
+    { "scroll_strip_horizontal.png", { 153, 18, true } },
+    { "scroll_strip_vertical.png", { 16, 153, true } },
+    { "rate_slider.png", { 200, 18, true } },
+    { "rate_slider_ends_pressed.png", { 200, 18, true } },
+    { "zoom_box.png", { 50, 14, true } },
+    { "resize_corner.png", { 14, 14, true } },
+    { "bar_background.png", { 2180, 184, false } },
+    { "logo_prophet_5.png", { 300, 60, true } },
+    { "logo_prophet_10.png", { 300, 60, true } },
+    { "grid_row.png", { 240, 62, true } },
+    { "grid_thumb.png", { 14, 31, true } },
+    { "lcd_background.png", { 238, 64, false } },
+    { "caption_icons.png", { 53, 17, true } },
+    { "caption_icons_lit.png", { 53, 17, true } },
+    { "about_prophet_5.png", { 512, 400, false } },
+    { "about_prophet_10.png", { 512, 400, false } },
+    { "wheel_well.png", { 81, 206, true } },
+    { "wheel_filmstrip.png", { 1888, 200, true } },
+    { "octave_strip.png", { 269, 18, false } },
+    { "velocity_icon.png", { 27, 13, true } },
+};
+} // namespace
+
+TEST(ArtworkData, EveryPictureHasTheSizeAndFormatItsWidgetExpects)
+{
+    std::map<juce::String, PictureFormat> unseen = expectedPictures;
+
+    for (int i = 0; i < ArtworkData::namedResourceListSize; ++i)
+    {
+        const juce::String file = ArtworkData::originalFilenames[i];
+        int size = 0;
+        const char* data = ArtworkData::getNamedResource(ArtworkData::namedResourceList[i], size);
+        const auto image = juce::ImageCache::getFromMemory(data, size);
+
+        const auto row = expectedPictures.find(file);
+        ASSERT_NE(row, expectedPictures.end()) << file << " is compiled in but has no expected format";
+        ASSERT_TRUE(image.isValid()) << file;
+        EXPECT_EQ(image.getWidth(), row->second.width) << file;
+        EXPECT_EQ(image.getHeight(), row->second.height) << file;
+        EXPECT_EQ(image.hasAlphaChannel(), row->second.hasAlpha) << file;
+        unseen.erase(file);
+    }
+
+    for (const auto& missing : unseen)
+        ADD_FAILURE() << missing.first << " is not compiled in";
+}
+
+TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
+{
+    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
+                                                       ArtworkData::knob_indicator_strip_pngSize);
+    ASSERT_EQ(strip.getWidth(), 3655);
+
+    std::vector<int> frameOfColumn((size_t) strip.getWidth(), -1);
+    for (int frame = 0; frame <= 60; ++frame)
+        for (int x = KelResor::indicatorSourceX(frame); x < KelResor::indicatorSourceX(frame) + 56; ++x)
+            frameOfColumn[(size_t) x] = frame;
+
+    std::vector<int> inkOfFrame(61, 0);
+    for (int x = 0; x < strip.getWidth(); ++x)
+        for (int y = 0; y < strip.getHeight(); ++y)
+            if (strip.getPixelAt(x, y).getAlpha() > 0)
+            {
+                ASSERT_NE(frameOfColumn[(size_t) x], -1) << "drawn outside every frame at x " << x;
+                ++inkOfFrame[(size_t) frameOfColumn[(size_t) x]];
+            }
+
+    for (int frame = 0; frame <= 60; ++frame)
+        EXPECT_GT(inkOfFrame[(size_t) frame], 0) << "frame " << frame << " is empty";
+
+    // The pointer turns: no frame repeats the one before it.
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        bool differs = false;
+        for (int x = 0; x < 56 && !differs; ++x)
+            for (int y = 0; y < strip.getHeight() && !differs; ++y)
+                differs = strip.getPixelAt(KelResor::indicatorSourceX(frame) + x, y)
+                          != strip.getPixelAt(KelResor::indicatorSourceX(frame - 1) + x, y);
+        EXPECT_TRUE(differs) << "frame " << frame << " repeats frame " << frame - 1;
+    }
+}
+
+TEST(ArtworkData, EachWheelFrameLiesWithinTheColumnsTheWheelReads)
+{
+    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::wheel_filmstrip_png,
+                                                       ArtworkData::wheel_filmstrip_pngSize);
+    constexpr int frames = 34, pitch = 54, width = 55;
+    ASSERT_GE(strip.getWidth(), (frames - 1) * pitch + width) << "the last frame, 33, must fit";
+
+    // Frames overlap by one column; ink there would show in two frames.
+    for (int x = 0; x < strip.getWidth(); ++x)
+    {
+        const int inFrame = x % pitch;
+        const bool shared = inFrame == 0 && x > 0;
+        const bool beyond = x >= (frames - 1) * pitch + width;
+        if (!shared && !beyond)
+            continue;
+        for (int y = 0; y < strip.getHeight(); ++y)
+            ASSERT_EQ(strip.getPixelAt(x, y).getAlpha(), 0) << "ink at x " << x;
+    }
+
+    // The wheel turns: no frame repeats the one before it.
+    for (int frame = 1; frame < frames; ++frame)
+    {
+        bool differs = false;
+        for (int x = 0; x < width && !differs; ++x)
+            for (int y = 0; y < strip.getHeight() && !differs; ++y)
+                differs = strip.getPixelAt(frame * pitch + x, y) != strip.getPixelAt((frame - 1) * pitch + x, y);
+        EXPECT_TRUE(differs) << "frame " << frame << " repeats frame " << frame - 1;
+    }
+}
