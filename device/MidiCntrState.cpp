@@ -6,6 +6,7 @@
 #include "model/ProgramDumpLayout.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -33,6 +34,7 @@ constexpr int controllerParameterBase = 159;
 constexpr int aftertouchParameterBase = 287;
 constexpr int pitchBendParameter = 415;
 constexpr int channelPressureParameter = 416;
+constexpr int volumeByte = 89; // the program parameter "VOLUME"
 
 // An unfinished system-exclusive message grows by the timing clocks that follow it up to this size.
 constexpr size_t sysexBufferLimit = 4096;
@@ -86,9 +88,13 @@ void addController(juce::MidiBuffer& buffer, int channel, int controller, int va
 }
 } // namespace
 
-MidiCntrState::MidiCntrState() : MidiCntrState(std::make_shared<JuceMidiDeviceAccess>(), detectHost()) {}
+MidiCntrState::MidiCntrState(Edition edition_)
+    : MidiCntrState(std::make_shared<JuceMidiDeviceAccess>(), detectHost(), edition_)
+{
+}
 
-MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int hostCode)
+MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int hostCode, Edition edition_)
+    : edition(edition_)
 {
     tables.buildProgramParameterTable();
     tables.buildHostParameterList();
@@ -124,13 +130,24 @@ MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int host
     loadPortsFile(0);
     openStoredPorts();
 
+    programChangeAutomation = settings.getByte(SettingsBlock::programChangeAutomation) == 1;
+    hostNeedsLatency = hostCode == hostCodeLogic ? 1 : 0;
+
+    if (edition == Edition::control)
+    {
+        // No clock, thru or latency compensation: the bytes of those settings (4, 7, 10 and the
+        // latency part) stay as the file holds them, for the instrument edition that shares it.
+        clockOn = false;
+        thruInToHost = false;
+        thruHostToOut = false;
+        latencyMode = 0;
+        return;
+    }
+
     clockOn = settings.getByte(SettingsBlock::clockOn) == 1;
     thruInToHost = settings.getByte(SettingsBlock::thruInToHost) == 1;
-    programChangeAutomation = settings.getByte(SettingsBlock::programChangeAutomation) == 1;
     // The forwarding of the host's track is switched on at every start, whatever the record holds.
     thruHostToOut = true;
-
-    hostNeedsLatency = hostCode == hostCodeLogic ? 1 : 0;
 
     if (settings.getInt32(SettingsBlock::latencyMarker) != SettingsBlock::latencyMarkerValue)
     {
@@ -425,7 +442,8 @@ void MidiCntrState::sendParameterNrpn(int byte, int value, int delayMs, double r
     const int low = value % 128;
     const int channel = engineChannel();
 
-    const bool delayed = delayMs > 0;
+    // The control edition has no latency compensation: its NRPN always leaves at once.
+    const bool delayed = delayMs > 0 && edition == Edition::instrument;
     const double start = delayed ? juce::Time::getMillisecondCounterHiRes() + delayMs : MIDI_PORTS_Control::now();
     const double blockRate = delayed ? rate : 1000.0;
 
@@ -899,6 +917,12 @@ void MidiCntrState::handleIncomingMidiMessage(juce::MidiInput*, const juce::Midi
     if (data == nullptr || size < 1)
         return;
 
+    if (edition == Edition::control)
+    {
+        receiveControlEditionMessage(data, size);
+        return;
+    }
+
     const int status = data[0];
     if (status == 0xF0 || status == 0xF8)
     {
@@ -935,10 +959,13 @@ void MidiCntrState::handlePartialSysexMessage(juce::MidiInput*, const juce::uint
 
 void MidiCntrState::accumulateSysEx(const juce::uint8* data, int size)
 {
+    // Other messages (timing clocks, and in the control edition every message it has no use for)
+    // may arrive inside an unfinished one; they are kept with it only up to the limit, so a
+    // message that never ends cannot grow the buffer without bound.
     if (data[0] == SysexBytes::start)
         sysexBuffer.assign(data, data + size);
-    else if (! sysexBuffer.empty() && sysexBuffer.size() < sysexBufferLimit)
-        sysexBuffer.push_back(data[0]); // timing clock inside an unfinished message
+    else if (! sysexBuffer.empty() && sysexBuffer.size() + (size_t) size <= sysexBufferLimit)
+        sysexBuffer.insert(sysexBuffer.end(), data, data + size);
 
     if (isCompleteSysEx(sysexBuffer.data(), sysexBuffer.size()))
     {
@@ -946,6 +973,48 @@ void MidiCntrState::accumulateSysEx(const juce::uint8* data, int size)
         message.swap(sysexBuffer);
         parseSysEx(message.data(), (int) message.size());
     }
+}
+
+void MidiCntrState::receiveControlEditionMessage(const juce::uint8* data, int size)
+{
+    const int status = data[0];
+    if (status >= 0xF0 || size < 2)
+    {
+        accumulateSysEx(data, size); // a new system-exclusive message, or a byte inside one
+        return;
+    }
+
+    const int d1 = data[1] & 0x7F;
+    const int d2 = size >= 3 ? data[2] & 0x7F : 0;
+
+    switch (status & 0xF0)
+    {
+        case 0x80:
+        case 0x90: return; // the synthesizer's notes are its own business
+        case 0xE0:
+            if (size >= 3)
+                postEvent(EventCode::channelMessage(status, d2 * 128 + d1));
+            return;
+        case 0xC0: receiveProgramChange(d1); return;
+        case 0xB0:
+            if (size < 3)
+                return;
+            switch (d1)
+            {
+                case 1: postEvent(EventCode::channelMessage(status, 1 * 128 + d2)); return;
+                case 6:
+                case 38:
+                case 98:
+                case 99: receiveNrpn(d1, d2); return;
+                case 7: queueHostParameter(volumeByte, d2); return;
+                case 32: receiveBankSelect(d2); return;
+                default: return;
+            }
+        default: break;
+    }
+
+    // Aftertouch and channel pressure have no use here; they only join an unfinished message.
+    accumulateSysEx(data, size);
 }
 
 void MidiCntrState::receiveNrpn(int controller, int value)
@@ -963,15 +1032,45 @@ void MidiCntrState::receiveNrpn(int controller, int value)
     if (number >= ParamTables::numNrpnEntries)
         return; // global parameters, and no number selected yet
 
-    // The host gets a value the byte can hold: a 14-bit value may lie far above its range.
     const int byte = tables.byteOfNrpn[number];
+    const int received = dataMsb * 128 + dataLsb;
+    {
+        // The edit buffer keeps what the synthesizer now holds, even beyond the table's range (a
+        // knob turned to its end on the synthesizer); the host's report below only shows it, and
+        // its setter sends nothing back, so the synthesizer's sound is never overwritten.
+        const juce::ScopedLock sl(lock);
+        auto& current = programGroup->currentProgram;
+        const int kept = juce::jmin(received, 255);
+        const int stored = (size_t) byte < current.size() ? current[(size_t) byte] : -1;
+        if (stored != kept)
+        {
+            writeByte(current, byte, (uint8_t) kept);
+            postEvent(EventCode::programByte(byte, kept));
+        }
+    }
+
+    // The host gets a value the byte can hold: a 14-bit value may lie far above its range.
     const int lowest = tables.minimumValue[byte];
     const int highest = juce::jmax(lowest, (int) tables.maximumValue[byte]);
-    queueHostParameter(byte, juce::jlimit(lowest, highest, dataMsb * 128 + dataLsb));
+    queueHostParameter(byte, juce::jlimit(lowest, highest, received));
 }
 
 void MidiCntrState::receiveBankSelect(int value)
 {
+    if (edition == Edition::control)
+    {
+        // A group the engine does not have is ignored: the group stays.
+        if (isValidGroup(value) && value != currentGroup)
+        {
+            currentGroup = value;
+            bankSelectChangedGroup = true;
+        }
+        return;
+    }
+
+    if (value != currentGroup)
+        bankSelectChangedGroup = true;
+
     // A group the engine does not have leaves no group selected (-1), so that neither a program
     // change nor a caller indexing the groups takes it for one.
     currentGroup = isValidGroup(value) ? value : -1;
@@ -980,8 +1079,20 @@ void MidiCntrState::receiveBankSelect(int value)
 void MidiCntrState::receiveProgramChange(int program)
 {
     const int group = currentGroup;
-    if (program == currentSlot && isValidGroup(group))
+    // After a bank select to another group the same slot number names another program, which the
+    // synthesizer now plays: it is loaded so that the editor shows it.
+    const bool groupChanged = std::exchange(bankSelectChangedGroup, false);
+    if (program == currentSlot && isValidGroup(group) && ! groupChanged)
         return; // already selected: not loaded again
+
+    if (edition == Edition::control)
+    {
+        // Numbers beyond a group's 40 count on into the following groups; none beyond the last.
+        const int number = group * programsPerGroup + program;
+        if (isValidGroup(group) && number < programSelectionCount)
+            selectProgram(number, false, programChangeAutomation);
+        return;
+    }
 
     // Program numbers beyond a group's 40 would name a slot of another group.
     currentSlot = isValidSlot(program) ? program : -1;

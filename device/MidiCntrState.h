@@ -13,12 +13,15 @@
 #include "device/stateListener.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
+#include "model/Edition.h"
 #include "model/ParamTables.h"
 #include "model/ProgramConstants.h"
 
 #include <array>
 #include <atomic>
 #include <functional>
+
+class Envel;
 
 // The MIDI engine and holder of the synthesizer state; one per plug-in instance, owned by the
 // processor. It owns the ten program groups, the working program group (whose current program is
@@ -44,11 +47,17 @@ public:
     static constexpr juce::uint32 lateAnswerWindowMs = 2000;
 
     // The platform's MIDI devices and the host this process runs in.
-    MidiCntrState();
+    explicit MidiCntrState(Edition edition = Edition::instrument);
     // The given devices and host code (see detectHost).
-    MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int hostCode);
+    MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int hostCode, Edition edition = Edition::instrument);
     // Writes the settings file and the bank-data file, then closes the ports.
     ~MidiCntrState() override;
+
+    // The plug-in this engine belongs to, fixed for its life. The control edition passes nothing
+    // between the host and the synthesizer: it keeps no thru, clock or latency state, sends
+    // program-byte NRPN at once, and turns the synthesizer's MIDI into editor events, host
+    // parameters and selections instead (see handleIncomingMidiMessage).
+    const Edition edition;
 
     static bool isValidGroup(int group) noexcept { return group >= 0 && group < numGroups; }
     static bool isValidSlot(int slot) noexcept { return slot >= 0 && slot < programsPerGroup; }
@@ -151,6 +160,10 @@ public:
     // juce::MidiInputCallback (MIDI input thread). Messages on every channel are taken: NRPN
     // becomes host reports of program bytes, bank select and program change select programs,
     // system-exclusive messages go to parseSysEx, the rest goes to queueMidiForHost.
+    // Control edition: notes are ignored; pitch bend and controller 1 become editor events that
+    // carry the status byte (EventCode::channelMessage); controller 7 becomes a host report of
+    // "VOLUME"; a program change may count on into the following groups; any other message is
+    // only appended to an unfinished system-exclusive message. Nothing is queued for the host as MIDI.
     void handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message) override;
     // A long system-exclusive message is still arriving: a message held unfinished is dropped.
     void handlePartialSysexMessage(juce::MidiInput* source, const juce::uint8* data, int size, double timestamp) override;
@@ -214,6 +227,10 @@ public:
     juce::Rectangle<int> displayArea;
     float layoutScale = 1.0f;
     float minimumZoom = 0.38f;
+    // The amplifier and filter envelope graphs of the editor built last (stored by each main
+    // editor), so the panel controls keep them in step; null once that editor is gone.
+    juce::Component::SafePointer<Envel> ampEnvel;
+    juce::Component::SafePointer<Envel> filterEnvel;
 
     // NRPN receive state; MIDI input thread only.
     juce::uint8 nrpnMsb = 0xFF;
@@ -245,6 +262,7 @@ private:
     void receiveNrpn(int controller, int value);
     void receiveBankSelect(int value);
     void receiveProgramChange(int program);
+    void receiveControlEditionMessage(const juce::uint8* data, int size);
     void accumulateSysEx(const juce::uint8* data, int size);
     void parseGlobalsDump(const juce::uint8* bytes, int count);
     // Clears the transfer fields, then posts groupContentsChanged and transferEnded.
@@ -265,6 +283,10 @@ private:
     int transmitCount = 0;
     int transmitPosition = 0;
     TransferPacer transmitPacer { [this] { transmitNextProgram(); } };
+
+    // A bank select from the synthesizer changed the group since its last program change, so a
+    // program change to the slot already current still selects; MIDI input thread only.
+    bool bankSelectChangedGroup = false;
 
     // Decodes received dumps; guarded by lock.
     DSI_Program dumpDecoder;

@@ -1,6 +1,7 @@
 #include "device/VarnexAudioProcessor.h"
 
 #include "model/formatProgramLocation.h"
+#include "device/HostParameter.h"
 #include "device/LatencyDelay.h"
 #include "device/PluginStateLayout.h"
 #include "device/TimedMidiQueue.h"
@@ -23,6 +24,9 @@ constexpr int channelPressureParameter = pitchBendParameter + 1;          // 316
 constexpr int internalOffset = 100; // internal number = host index + 100 from the controllers on
 constexpr int pitchBendNumber = pitchBendParameter + internalOffset;      // 415
 constexpr int highestProgramNumber = MidiCntrState::numGroups * programsPerGroup - 1; // 399
+// A juce::MidiBuffer stores each event's size, its 6-byte header included, in 16 bits: a longer
+// message corrupts the buffer as soon as another event is inserted, so it is never forwarded.
+constexpr int longestForwardedMessage = 0xFFFF - 6; // 65,529 bytes
 
 // The nearest integer, halves to even, of a product formed in single precision.
 int nearestInteger(float value)
@@ -55,6 +59,18 @@ void appendProgram(const ByteArray& data, size_t first, juce::MemoryBlock& block
     block.append(program, sizeof(program));
 }
 
+// The input channels pass unchanged; an output channel without an input would hold whatever the
+// host left in the buffer.
+void clearOutputsWithoutInput(juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs)
+{
+    for (int channel = numInputs; channel < numOutputs && channel < buffer.getNumChannels(); ++channel)
+        buffer.clear(channel, 0, buffer.getNumSamples());
+}
+
+// Set while a report to the host runs on this thread: the host's setter then hears back a value
+// that came from the synthesizer or the panel, which already have it, so it sends nothing.
+thread_local bool reportingToHost = false;
+
 bool isForwardedController(int controller)
 {
     // The NRPN controllers would disturb the engine's own parameter messages; bank select is
@@ -71,26 +87,34 @@ juce::AudioProcessor::BusesProperties VarnexAudioProcessor::busLayout()
         .withOutput("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-VarnexAudioProcessor::VarnexAudioProcessor() : juce::AudioProcessor(busLayout())
+VarnexAudioProcessor::VarnexAudioProcessor(Edition edition)
+    : juce::AudioProcessor(busLayout()), engine(edition)
 {
     initialise();
 }
 
-VarnexAudioProcessor::VarnexAudioProcessor(std::shared_ptr<MidiDeviceAccess> devices, int hostCode)
-    : juce::AudioProcessor(busLayout()), engine(std::move(devices), hostCode)
+VarnexAudioProcessor::VarnexAudioProcessor(std::shared_ptr<MidiDeviceAccess> devices, int hostCode, Edition edition)
+    : juce::AudioProcessor(busLayout()), engine(std::move(devices), hostCode, edition)
 {
     initialise();
 }
 
 void VarnexAudioProcessor::initialise()
 {
+    // Not 0: a host's first 0 (a sustain pedal let go, a wheel at rest) must reach the synthesizer.
     for (auto& value : rawValues)
-        value = 0;
+        value = rawValueNeverSent;
     clockBuffer.ensureSize(2048);
     // Room for the largest block the output queue takes (a MidiBuffer adds a 6-byte header to
     // every event), so forwarding a long system-exclusive message never grows it on the audio thread.
     forwardBuffer.ensureSize((size_t) (TimedMidiQueue::byteCapacity + 6 * TimedMidiQueue::recordCapacity));
     hostPosition.resetToDefault();
+
+    // The host's view of the parameters: texts for any value, typed values, steps and defaults.
+    // Their ids stay the indices (JUCE_FORCE_USE_LEGACY_PARAM_IDS), so automation stored by
+    // earlier versions still lands on the same parameter.
+    for (int index = 0; index < numHostParameters; ++index)
+        addParameter(new HostParameter(*this, index));
 
     {
         // The host may build the processor on a thread other than JUCE's message thread (every
@@ -225,16 +249,23 @@ void VarnexAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     appendProgram(engine.programGroup->currentProgram, 0, destData);
     const auto indexByte = (juce::uint8) index;
     destData.append(&indexByte, 1);
+
+    // The host parameters that live nowhere else, so a reloaded project gets every one back.
+    BankStateTrailer trailer;
+    trailer.group = engine.currentGroup;
+    trailer.slot = engine.currentSlot;
+    for (int k = 0; k < PluginStateLayout::numChannelValues; ++k)
+        trailer.values[(size_t) k] = rawValues[(size_t) (firstControllerParameter + internalOffset + k)];
+    appendBankStateTrailer(trailer, destData);
 }
 
 void VarnexAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     using namespace PluginStateLayout;
 
-    // A state shorter than the 40 programs, longer than a whole bank state, or with another
-    // header is not ours: nothing changes.
-    if (data == nullptr || sizeInBytes < bankCurrentProgramOffset || sizeInBytes > bankStateSize
-        || ! startsWithHeader(data, sizeInBytes, bankStateHeader()))
+    // A state shorter than the 40 programs or with another header is not ours: nothing changes.
+    // A longer one may come from a later version: what this one does not know is ignored.
+    if (data == nullptr || sizeInBytes < bankCurrentProgramOffset || ! startsWithHeader(data, sizeInBytes, bankStateHeader()))
         return;
 
     const auto* bytes = static_cast<const juce::uint8*>(data);
@@ -243,11 +274,27 @@ void VarnexAudioProcessor::setStateInformation(const void* data, int sizeInBytes
     const juce::ScopedLock sl(engine.lock);
     engine.programGroup->setSlotFromBlock(0, slots);
 
-    if (sizeInBytes == bankStateSize)
+    if (sizeInBytes >= bankStateSize)
     {
         const ByteArray current(bytes + bankCurrentProgramOffset, bytes + bankIndexOffset);
         engine.hostProgramIndex = juce::jmin((int) bytes[bankIndexOffset], numHostPrograms - 1);
         engine.programGroup->setCurrentFromBlock(current);
+
+        // The location and the controller values come back as they were saved; nothing goes to
+        // the synthesizer (the host's next change of a value sends it, as always).
+        BankStateTrailer trailer;
+        if (readBankStateTrailer(data, sizeInBytes, trailer))
+        {
+            engine.currentGroup = trailer.group;
+            engine.currentSlot = trailer.slot;
+            for (int k = 0; k < PluginStateLayout::numChannelValues; ++k)
+            {
+                const int number = firstControllerParameter + internalOffset + k;
+                const int value = trailer.values[(size_t) k];
+                rawValues[(size_t) number] = value < 0 ? rawValueNeverSent : juce::jmin(value, highestValueOf(number));
+            }
+        }
+
         engine.postEvent(EventCode::currentProgramChanged);
         engine.postEvent(EventCode::hostProgramSelected);
     }
@@ -337,7 +384,7 @@ const juce::String VarnexAudioProcessor::getParameterText(int index)
     }
 
     if (index >= firstControllerParameter && index < numHostParameters)
-        return juce::String(rawValues[(size_t) (index + internalOffset)].load());
+        return juce::String(juce::jmax(0, rawValues[(size_t) (index + internalOffset)].load()));
 
     return {};
 }
@@ -365,16 +412,20 @@ void VarnexAudioProcessor::setParameter(int index, float newValue)
 
 void VarnexAudioProcessor::setProgramByteFromHost(int byte, float normalised)
 {
+    const int highest = (int) engine.tables.maximumValue[byte];
     const int value = juce::jlimit(0, 255, nearestInteger(engine.tables.maximumValue[byte] * normalised));
 
     const juce::ScopedLock sl(engine.lock);
     auto& current = engine.programGroup->currentProgram;
     const int stored = (size_t) byte < current.size() ? current[(size_t) byte] : 0;
-    if (stored == value)
+    // A byte the synthesizer set beyond the table's range shows as the range's end, so that end
+    // coming back from the host (the echo of a report, a host replaying its lane) changes nothing.
+    if (stored == value || juce::jlimit(0, highest, stored) == value)
         return;
 
     writeByte(current, byte, (uint8_t) value);
-    engine.sendParameterNrpn(byte, value, latencyDelayMilliseconds(engine), engine.sampleRate);
+    if (! reportingToHost)
+        engine.sendParameterNrpn(byte, value, latencyDelayMilliseconds(engine), engine.sampleRate);
     engine.postEvent(EventCode::programByte(byte, value));
 }
 
@@ -442,7 +493,10 @@ void VarnexAudioProcessor::reportParameterToHost(int internalNumber, int value)
             return;
 
         beginGestureIfClosed(index);
-        setParameterNotifyingHost(index, normalisedOf(value, tables.maximumValue[internalNumber]));
+        {
+            const juce::ScopedValueSetter<bool> reporting(reportingToHost, true);
+            setParameterNotifyingHost(index, normalisedOf(value, tables.maximumValue[internalNumber]));
+        }
         // A knob turned on the panel or the synthesizer reports many values in a row; its gesture
         // ends once the reports have paused for a moment.
         pendingGestures.addIfNotAlreadyThere((juce::uint16) index);
@@ -517,6 +571,7 @@ void VarnexAudioProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
     engine.blockSize = samplesPerBlock;
     setLatencySamples(0);
 
+    if (engine.edition == Edition::instrument)
     {
         const juce::ScopedLock sl(clockLock);
         clock.clockEnabled = engine.clockOn;
@@ -528,6 +583,7 @@ void VarnexAudioProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
 
 void VarnexAudioProcessor::releaseResources()
 {
+    if (engine.edition == Edition::instrument)
     {
         const juce::ScopedLock sl(clockLock);
         clock.clockEnabled = engine.clockOn;
@@ -540,6 +596,14 @@ void VarnexAudioProcessor::releaseResources()
 void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int numSamples = buffer.getNumSamples();
+
+    if (engine.edition == Edition::control)
+    {
+        // The host's track has no effect and nothing goes back to it; the audio passes.
+        midi.clear();
+        clearOutputsWithoutInput(buffer, getTotalNumInputChannels(), getTotalNumOutputChannels());
+        return;
+    }
 
     int rate = wholeHertz(getSampleRate());
     if (rate == 0)
@@ -569,7 +633,16 @@ void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         }
     }
 
-    forwardBuffer.clear();
+    // Each forwarded message leaves alone in its own block (with the block's start time and its
+    // own sample, so the output queue keeps the host's order): a long system-exclusive message
+    // never shares a juce::MidiBuffer with another event.
+    auto forward = [&](const juce::uint8* bytes, int count, int position)
+    {
+        forwardBuffer.clear();
+        forwardBuffer.addEvent(bytes, count, position);
+        ports.sendBlock(forwardBuffer, blockStart, rate);
+    };
+
     {
         const juce::ScopedLock sl(engine.lock);
         const bool thru = engine.thruHostToOut;
@@ -587,16 +660,17 @@ void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             const bool isController = kind == 0xB0 && size >= 3;
             const bool isProgramChange = kind == 0xC0 && size >= 2;
 
-            if (thru && ! isProgramChange && ! (isController && ! isForwardedController(data[1])))
-                forwardBuffer.addEvent(data, size, position);
+            if (thru && size <= longestForwardedMessage && ! isProgramChange
+                && ! (isController && ! isForwardedController(data[1])))
+                forward(data, size, position);
 
             // The host's bank select and program change choose the program (the channel is not
-            // looked at); a value beyond the ten groups or 40 slots stands for the last one.
+            // looked at); a group beyond the ten or a slot beyond the 40 selects nothing.
             bool selected = false;
             if (isController && data[1] == 32)
             {
-                const int group = juce::jmin((int) data[2], MidiCntrState::numGroups - 1);
-                if (group != engine.currentGroup)
+                const int group = data[2];
+                if (MidiCntrState::isValidGroup(group) && group != engine.currentGroup)
                 {
                     engine.currentGroup = group;
                     const int slot = juce::jlimit(0, programsPerGroup - 1, engine.currentSlot.load());
@@ -606,8 +680,8 @@ void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             }
             else if (isProgramChange)
             {
-                const int slot = juce::jmin((int) data[1], programsPerGroup - 1);
-                if (slot != engine.currentSlot)
+                const int slot = data[1];
+                if (MidiCntrState::isValidSlot(slot) && slot != engine.currentSlot)
                 {
                     engine.currentSlot = slot;
                     const int group = juce::jlimit(0, MidiCntrState::numGroups - 1, engine.currentGroup.load());
@@ -620,8 +694,10 @@ void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             {
                 // Sent with the thru messages, so a selection never overtakes the notes before it.
                 const int channel = juce::jlimit(1, 16, engine.midiChannel.load());
+                forwardBuffer.clear();
                 forwardBuffer.addEvent(juce::MidiMessage::controllerEvent(channel, 32, engine.currentGroup), position);
                 forwardBuffer.addEvent(juce::MidiMessage::programChange(channel, engine.currentSlot), position);
+                ports.sendBlock(forwardBuffer, blockStart, rate);
             }
             else if (isController && data[1] != 0 && data[1] != 32)
             {
@@ -646,11 +722,7 @@ void VarnexAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         collectHostMidi(midi, numSamples);
     }
 
-    if (! forwardBuffer.isEmpty())
-        ports.sendBlock(forwardBuffer, blockStart, rate);
-
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels() && channel < buffer.getNumChannels(); ++channel)
-        buffer.clear(channel, 0, numSamples);
+    clearOutputsWithoutInput(buffer, getTotalNumInputChannels(), getTotalNumOutputChannels());
 
     readTransport();
 }

@@ -22,8 +22,9 @@
 // thread, processBlock on its audio thread; every write of program data takes the engine lock.
 // The host-parameter reports, the drain and the gesture timer run on the message thread.
 //
-// The host parameters and programs go through JUCE's indexed parameter interface, which JUCE 7
-// marks deprecated but still offers to hosts; the warning is silenced in the source file only.
+// The host parameters are parameter objects (HostParameter) whose values and changes go through
+// the indexed operations below, which JUCE 7 marks deprecated; the programs use JUCE's indexed
+// program interface. The warnings are silenced in the source files only.
 class VarnexAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeListener,
                              public juce::ChangeBroadcaster,
@@ -39,11 +40,13 @@ public:
     static constexpr int numHostParameters = 317;
     static constexpr int gestureEndDelayMs = 200;
     static constexpr int numRawValues = 5000;
+    // A raw value the host has not set yet: whatever value comes first is sent.
+    static constexpr int rawValueNeverSent = -1;
 
-    // The platform's MIDI devices, the host this process runs in.
-    VarnexAudioProcessor();
+    // The platform's MIDI devices, the host this process runs in. Each plug-in passes its edition.
+    explicit VarnexAudioProcessor(Edition edition = Edition::instrument);
     // The given devices and host code (tests).
-    VarnexAudioProcessor(std::shared_ptr<MidiDeviceAccess> devices, int hostCode);
+    VarnexAudioProcessor(std::shared_ptr<MidiDeviceAccess> devices, int hostCode, Edition edition = Edition::instrument);
     // Ends every open gesture, then the engine writes the settings and bank-data files.
     ~VarnexAudioProcessor() override;
 
@@ -58,8 +61,10 @@ public:
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     using juce::AudioProcessor::processBlock;
-    // The instrument edition's block processing. The control edition replaces it with its own
-    // (no clock, thru or host MIDI).
+    // The instrument edition's block processing (clock, thru, selections from the host's track,
+    // the synthesizer's notes to the host). The control edition's only empties the MIDI buffer
+    // and clears the output channels that have no input: it exchanges no MIDI with the host and
+    // touches no engine state.
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     bool hasEditor() const override;
@@ -122,7 +127,7 @@ public:
     // Host parameter indices whose gesture the timer ends. Message thread only.
     juce::Array<juce::uint16> pendingGestures;
     // The last value per internal parameter number; used for 159..416 (controllers, aftertouch,
-    // pitch bend, pressure), whose values live nowhere else.
+    // pitch bend, pressure), whose values live nowhere else. rawValueNeverSent until the first.
     std::array<std::atomic<int>, numRawValues> rawValues;
     MidiClockState clock;
     // The clock messages of the current block.
@@ -145,8 +150,8 @@ private:
     void collectHostMidi(juce::MidiBuffer& midi, int numSamples);
     void readTransport();
 
-    // The messages of a block that leave with the block's latency delay (thru and the program
-    // selections of the host's track), so their order follows the host's.
+    // One forwarded message of the host's track (or one program selection's pair) on its way to
+    // the output, with the block's latency delay; reserved for the longest message forwarded.
     juce::MidiBuffer forwardBuffer;
     // When the last program-byte report came (the millisecond counter). Message thread only.
     double lastProgramByteReportMs = 0.0;

@@ -12,13 +12,29 @@ void ParDes::addMenuItem(int id, const juce::String& text)
     texts.add(text);
 }
 
+void ParDes::addSubMenu(const juce::String& title, std::unique_ptr<ParDes> subMenu)
+{
+    subMenus[texts.size()] = std::move(subMenu);
+    addMenuItem(0, title);
+}
+
+const ParDes* ParDes::subMenuAt(int index) const
+{
+    const auto found = subMenus.find(index);
+    return found != subMenus.end() ? found->second.get() : nullptr;
+}
+
 juce::PopupMenu ParDes::buildMenu() const
 {
     juce::PopupMenu menu;
     for (int i = 0; i < texts.size(); ++i)
     {
         const int id = i < ids.size() ? ids.getUnchecked(i) : 0;
-        if (id > 0)
+        if (const auto* sub = subMenuAt(i))
+        {
+            menu.addSubMenu(texts[i], sub->buildMenu(), true);
+        }
+        else if (id > 0)
         {
             menu.addItem(id, texts[i], true, false);
         }

@@ -46,6 +46,9 @@ public:
     juce::String name;
     ByteArray data;
 
+    // How many dumps a program group read collected into data (data then holds them back to back).
+    int32_t messageCount = 0;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DSI_Program)
 };

@@ -40,6 +40,12 @@ int KeyPlayClass::fixedCodeOf(const juce::KeyPress& key)
     return -1;
 }
 
+int KeyPlayClass::letterCaseFreeCodeOf(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+}
+
 bool KeyPlayClass::offerToListeners(int code, const juce::ModifierKeys& modifiers)
 {
     // Every listener hears the key, also after one has taken it.
@@ -72,11 +78,11 @@ bool KeyPlayClass::keyPressed(const juce::KeyPress& key)
                                                      | juce::ModifierKeys::altModifier
                                                      | juce::ModifierKeys::commandModifier);
         if (anyModifier && listeners.size() > 0)
-            used = offerToListeners(key.getKeyCode() & 0xff, modifiers);
+            used = offerToListeners(letterCaseFreeCodeOf(key) & 0xff, modifiers);
 
         if (!used)
         {
-            const int keyCode = key.getKeyCode();
+            const int keyCode = letterCaseFreeCodeOf(key);
             if (keyCode > 255)
                 return false;
             if (engine->settings.getByte(SettingsBlock::computerKeysOn) != 1 || !modifiers.isShiftDown()

@@ -1,5 +1,6 @@
 #include "controls/pages/ContainerClass.h"
 
+#include "controls/keyboard/KeyPlayClass.h"
 #include "device/VarnexAudioProcessor.h"
 #include "model/ProgramConstants.h"
 
@@ -102,6 +103,11 @@ juce::juce_wchar ContainerClass::characterOf(const juce::KeyPress& key, bool shi
         return shift ? (juce::juce_wchar) '|' : 0;
     if (code == '*' || code == '+' || code == '-')
         return (juce::juce_wchar) code;
+    // X11 delivers the character Shift made ("(" for Shift+9), which is typed as it is.
+    static const char alreadyShifted[] = ")!@#$%^&(\"<>?:{}~|";
+    for (int i = 0; shift && alreadyShifted[i] != 0; ++i)
+        if (code == alreadyShifted[i])
+            return (juce::juce_wchar) code;
     return 0;
 }
 
@@ -206,7 +212,7 @@ bool ContainerClass::keyPressed(const juce::KeyPress& key)
     {
         auto& engine = processor->engine;
         if (engine.settings.getByte(SettingsBlock::computerKeysOn) == 1 && modifiers.isShiftDown())
-            return engine.computerKeyPressed(code + 32);
+            return engine.computerKeyPressed(KeyPlayClass::letterCaseFreeCodeOf(key) + 32);
         if (!modifiers.isAltDown())
             return false;
 

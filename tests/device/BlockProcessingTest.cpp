@@ -450,20 +450,47 @@ TEST_F(BlockProcessing, HostProgramChangeSelectsTheSlotInTheCurrentGroup)
     EXPECT_THAT(drainedEvents(engine()), IsEmpty());
 }
 
-TEST_F(BlockProcessing, HostSelectionsBeyondTheGroupsAndSlotsStandForTheLastOnes)
+TEST_F(BlockProcessing, HostSelectionsBeyondTheGroupsAndSlotsSelectNothing)
 {
     connect();
     prepare(48000.0, 512);
+    engine().currentGroup = 2;
+    engine().currentSlot = 7;
+    processor->setCurrentProgram(4);
+    const auto before = currentProgram();
+    drainedEvents(engine());
 
-    runBlock(512, hostTrack({ { juce::MidiMessage::controllerEvent(1, 32, 12), 0 } }));
-    EXPECT_EQ(engine().currentGroup, 9);
-    EXPECT_EQ(engine().currentSlot, 0);
-    EXPECT_EQ(currentProgram(), slotOf(*engine().groups[9], 0));
+    struct Case
+    {
+        const char* what;
+        juce::MidiMessage message;
+    };
+    const Case cases[] = {
+        { "bank select 12", juce::MidiMessage::controllerEvent(1, 32, 12) },
+        { "bank select 10", juce::MidiMessage::controllerEvent(1, 32, 10) },
+        { "bank select 127", juce::MidiMessage::controllerEvent(3, 32, 127) },
+        { "program change 50", juce::MidiMessage::programChange(1, 50) },
+        { "program change 40", juce::MidiMessage::programChange(1, 40) },
+        { "program change 127", juce::MidiMessage::programChange(16, 127) },
+    };
+    for (const auto& c : cases)
+    {
+        runBlock(512, hostTrack({ { c.message, 0 } }));
+        EXPECT_EQ(engine().currentGroup, 2) << c.what;
+        EXPECT_EQ(engine().currentSlot, 7) << c.what;
+        EXPECT_EQ(currentProgram(), before) << c.what;
+        EXPECT_THAT(device->sentBytes(), IsEmpty()) << c.what;
+        EXPECT_THAT(drainedEvents(engine()), IsEmpty()) << c.what;
+    }
 
-    runBlock(512, hostTrack({ { juce::MidiMessage::programChange(1, 100), 0 } }));
-    EXPECT_EQ(engine().currentSlot, 39);
-    EXPECT_EQ(currentProgram(), slotOf(*engine().groups[9], 39));
-    EXPECT_THAT(device->sentBytes(), ElementsAre(Bytes { 0xB0, 32, 9 }, Bytes { 0xC0, 0 }, Bytes { 0xB0, 32, 9 }, Bytes { 0xC0, 39 }));
+    // Both in one block, then a valid selection: only that one counts.
+    runBlock(512, hostTrack({ { juce::MidiMessage::controllerEvent(1, 32, 12), 0 },
+                              { juce::MidiMessage::programChange(1, 50), 1 },
+                              { juce::MidiMessage::programChange(1, 9), 2 } }));
+    EXPECT_EQ(engine().currentGroup, 2);
+    EXPECT_EQ(engine().currentSlot, 9);
+    EXPECT_EQ(currentProgram(), slotOf(*engine().groups[2], 9));
+    EXPECT_THAT(device->sentBytes(), ElementsAre(Bytes { 0xB0, 32, 2 }, Bytes { 0xC0, 9 }));
 
     // A location that no selection holds counts as the first slot or group.
     engine().currentGroup = -1;
@@ -472,6 +499,52 @@ TEST_F(BlockProcessing, HostSelectionsBeyondTheGroupsAndSlotsStandForTheLastOnes
     EXPECT_EQ(engine().currentGroup, 4);
     EXPECT_EQ(engine().currentSlot, 0);
     EXPECT_EQ(currentProgram(), slotOf(*engine().groups[4], 0));
+}
+
+// juce::MidiBuffer stores each event's size with its 6-byte header in 16 bits: a message of
+// 65,530 bytes or more breaks any buffer it shares with another event (an endless insert at
+// 65,530, writes into the message and reads past the block above). Each thru message leaves alone,
+// and one too long for a MidiBuffer is not forwarded at all.
+TEST_F(BlockProcessing, LongHostSystemExclusiveMessagesNeverBreakTheBlock)
+{
+    connect();
+    prepare(48000.0, 512);
+
+    struct Case
+    {
+        int length;
+        bool forwarded;
+    };
+    const Case cases[] = { { 6000, true }, { 65529, true }, { 65530, false }, { 65531, false }, { 65535, false } };
+
+    for (const auto& c : cases)
+    {
+        Bytes sysex((size_t) c.length, 0x21);
+        sysex.front() = 0xF0;
+        sysex.back() = 0xF7;
+
+        // The note is added first, at a later sample, so building the host's buffer never has to
+        // step over the long message (the insert that a host's own buffer would get wrong).
+        juce::MidiBuffer track;
+        ASSERT_TRUE(track.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 10));
+        ASSERT_TRUE(track.addEvent(sysex.data(), c.length, 0));
+        int events = 0;
+        for (const auto metadata : track)
+        {
+            EXPECT_EQ(metadata.numBytes, events == 0 ? c.length : 3) << c.length;
+            ++events;
+        }
+        ASSERT_EQ(events, 2) << c.length;
+
+        device->clearSent();
+        runBlock(512, track);
+
+        std::vector<Bytes> expected;
+        if (c.forwarded)
+            expected.push_back(sysex);
+        expected.push_back({ 0x90, 60, 100 });
+        EXPECT_EQ(device->sentBytes(), expected) << c.length;
+    }
 }
 
 TEST_F(BlockProcessing, HostNotesControllersAndBendAreAnnouncedToTheEditor)

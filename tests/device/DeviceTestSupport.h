@@ -85,7 +85,7 @@ protected:
 
     std::unique_ptr<MidiCntrState> makeEngine(int hostCode = 0)
     {
-        return std::make_unique<MidiCntrState>(device, hostCode);
+        return std::make_unique<MidiCntrState>(device, hostCode, edition);
     }
 
     // The device lists the synthesizer's ports, "Synth In" and "Synth Out".
@@ -104,6 +104,8 @@ protected:
     }
 
     std::shared_ptr<InMemoryMidiDevice> device = std::make_shared<InMemoryMidiDevice>();
+    // The edition of the engines and processors the fixtures build; a test of both sets it first.
+    Edition edition = Edition::instrument;
 };
 
 // An engine whose output "Synth Out" and input "Synth In" are open, with nothing recorded yet.

@@ -1,8 +1,11 @@
 #include "ProcessorTestSupport.h"
 
+#include "device/HostParameter.h"
 #include "model/formatProgramLocation.h"
 #include "model/ParameterValueText.h"
+#include "model/ProgramConstants.h"
 #include "support/MessagePump.h"
+#include "support/SynthSimulator.h"
 
 #include <gmock/gmock.h>
 
@@ -158,6 +161,7 @@ TEST_F(HostParameters, ValuesOutsideZeroToOneAreTakenAsTheNearerEnd)
 {
     const int index = engine().tables.hostIndexOfByte[cutoffByte];
     const int maximum = (int) engine().tables.maximumValue[cutoffByte];
+    processor->setParameter(index, 0.5f); // a value within the range to start from
 
     processor->setParameter(index, 1.7f);
     EXPECT_EQ(currentProgram()[cutoffByte], maximum);
@@ -322,4 +326,161 @@ TEST_F(HostParameters, DestructionEndsTheGesturesStillOpen)
     processor->reportParameterToHost(cutoffByte, 90);
     processor.reset();
     EXPECT_EQ(withoutTimes(host.reports()).back(), endReport(index));
+}
+
+//==============================================================================
+// What hosts see through the parameter objects: texts for any value, typed values, steps, defaults.
+TEST_F(HostParameters, ParameterObjectsAnswerTextsTypedValuesStepsAndDefaultsFromTheTables)
+{
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ(parameters.size(), 317);
+
+    struct Case
+    {
+        const char* what;
+        int index;
+        int steps;
+        float defaultValue;
+        const char* textAt0;
+        const char* textAtHalf;
+        const char* textAt1;
+    };
+    const Case cases[] = {
+        // A fresh program may hold a byte beyond its range (cutoff 127 of 0..120): the range's end.
+        { "knob", 19, 121, (float) juce::jmin<int>(defaultProgram[cutoffByte], 120) / 120.0f, "0", "60", "120" },
+        { "three-way switch", 21, 3, (float) juce::jmin<int>(defaultProgram[19], 2) / 2.0f, "OFF", "HALF", "FULL" },
+        { "voice count", 55, 7, (float) juce::jmin<int>(defaultProgram[53], 6) / 6.0f, "1 Voice", "4 Voices", "Chord" },
+        { "note", 2, 121, (float) juce::jmin<int>(defaultProgram[0], 120) / 120.0f, "C0", "F#2", "C4" },
+        { "program number", 0, 400, 0.0f, "U: 1  1  1", "F:1  1  1", "F:5  5  8" }, // 199.5 rounds to even
+        { "controller", 59 + 74, 128, 0.0f, "0", "64", "127" },
+        { "aftertouch", 187 + 60, 128, 0.0f, "0", "64", "127" },
+        { "pitch bend", 315, 16384, 8192.0f / 16383.0f, "0", "8192", "16383" },
+        { "channel pressure", 316, 128, 0.0f, "0", "64", "127" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = parameters[c.index];
+        EXPECT_EQ(parameter->getParameterIndex(), c.index) << c.what;
+        EXPECT_EQ(parameter->getName(100), processor->getParameterName(c.index)) << c.what;
+        EXPECT_EQ(parameter->getNumSteps(), c.steps) << c.what;
+        EXPECT_TRUE(parameter->isDiscrete()) << c.what;
+        EXPECT_FLOAT_EQ(parameter->getDefaultValue(), c.defaultValue) << c.what;
+
+        EXPECT_EQ(parameter->getText(0.0f, 128), c.textAt0) << c.what;
+        EXPECT_EQ(parameter->getText(0.5f, 128), c.textAtHalf) << c.what;
+        EXPECT_EQ(parameter->getText(1.0f, 128), c.textAt1) << c.what;
+
+        // A typed text gives back a value with that text.
+        for (const float value : { 0.0f, 0.5f, 1.0f })
+        {
+            const auto text = parameter->getText(value, 128);
+            EXPECT_EQ(parameter->getText(parameter->getValueForText(text), 128), text) << c.what << " " << value;
+        }
+    }
+
+    struct Typed
+    {
+        int index;
+        const char* text;
+        float value;
+    };
+    const Typed typed[] = {
+        { 19, "60", 0.5f },
+        { 19, "500", 1.0f },                  // a number beyond the range: its end
+        { 21, "half", 0.5f },                 // case does not matter
+        { 55, "Chord", 1.0f },
+        { 55, "2 Voices", 1.0f / 6.0f },
+        { 0, "f:1 1 1", 200.0f / 399.0f },    // nor do the blanks
+        { 0, "U: 3  4  2", 105.0f / 399.0f },
+        { 59 + 74, "100", 100.0f / 127.0f },
+        { 315, "8192", 8192.0f / 16383.0f },
+        { 316, "-3", 0.0f },
+    };
+    for (const auto& t : typed)
+        EXPECT_FLOAT_EQ(parameters[t.index]->getValueForText(t.text), t.value) << t.index << " " << t.text;
+
+    // Text that names no value keeps the current one.
+    processor->setParameter(19, 30.0f / 120.0f);
+    EXPECT_FLOAT_EQ(parameters[19]->getValueForText("loud"), 30.0f / 120.0f);
+}
+
+TEST_F(HostParameters, EveryParameterObjectIsSteppedWithinZeroToOneAndFollowsTheProcessor)
+{
+    const auto& parameters = processor->getParameters();
+    for (int index = 0; index < 317; ++index)
+    {
+        auto* parameter = parameters[index];
+        EXPECT_TRUE(parameter->isDiscrete()) << index;
+        EXPECT_GT(parameter->getNumSteps(), 1) << index;
+        EXPECT_GE(parameter->getDefaultValue(), 0.0f) << index;
+        EXPECT_LE(parameter->getDefaultValue(), 1.0f) << index;
+        EXPECT_EQ(parameter->getName(100), processor->getParameterName(index)) << index;
+        EXPECT_FALSE(parameter->getText(0.0f, 128).isEmpty()) << index;
+    }
+
+    // Values go through the processor's own setter and getter.
+    connect();
+    parameters[19]->setValue(0.25f);
+    EXPECT_EQ(currentProgram()[cutoffByte], 30);
+    EXPECT_EQ(device->sentBytes(), nrpn(1, cutoffByte, 30));
+    EXPECT_FLOAT_EQ(parameters[19]->getValue(), 0.25f);
+    EXPECT_EQ(parameters[19]->getCurrentValueAsText(), "30");
+}
+
+// A knob turned on the synthesizer beyond the table's range keeps its value in the edit buffer;
+// the host sees the range's end, and neither the report nor the host handing that value back sends
+// anything to the synthesizer.
+TEST_F(HostParameters, SynthesizerValuesAreKeptShownWithinTheRangeAndNeverSentBack)
+{
+    connect();
+    engine().ports->updateDeviceList(true);
+    ASSERT_TRUE(engine().openDevice(true, 0));
+    SynthSimulator synth(*device);
+    device->clearSent();
+
+    struct Case
+    {
+        const char* what;
+        int byte;
+        int received;
+        int hostIndex;
+    };
+    const Case cases[] = {
+        { "OSC A MIX turned to 127 (range 0..120)", 14, 127, 16 },
+        { "voice count 10 (range 0..6)", 53, 10, 55 },
+    };
+
+    for (const auto& c : cases)
+    {
+        host.clear();
+        for (const auto& message : nrpn(1, c.byte, c.received))
+            synth.sendNow(message);
+        MessagePump::dispatchPending();
+
+        EXPECT_EQ(currentProgram()[(size_t) c.byte], c.received) << c.what;
+        const auto reports = host.reports();
+        ASSERT_GE(reports.size(), 2u) << c.what;
+        EXPECT_EQ(reports[1], valueReport(c.hostIndex, 1.0f)) << c.what;
+        EXPECT_FLOAT_EQ(processor->getParameter(c.hostIndex), 1.0f) << c.what;
+
+        // The host replays or echoes the value it was told.
+        processor->getParameters()[c.hostIndex]->setValue(1.0f);
+        processor->setParameter(c.hostIndex, 1.0f);
+        EXPECT_EQ(currentProgram()[(size_t) c.byte], c.received) << c.what;
+        EXPECT_THAT(device->sentBytes(), IsEmpty()) << c.what;
+    }
+
+    // Within the range the same holds: the value is stored and nothing goes back.
+    for (const auto& message : nrpn(1, cutoffByte, 77))
+        synth.sendNow(message);
+    MessagePump::dispatchPending();
+    EXPECT_EQ(currentProgram()[cutoffByte], 77);
+    EXPECT_FLOAT_EQ(processor->getParameter(19), 77.0f / 120.0f);
+    EXPECT_THAT(device->sentBytes(), IsEmpty());
+
+    // A real change from the host still goes out.
+    processor->setParameter(16, 0.5f);
+    EXPECT_EQ(currentProgram()[14], 60);
+    EXPECT_EQ(device->sentBytes(), nrpn(1, 14, 60));
 }

@@ -50,7 +50,15 @@ TEST_F(IncomingMidi, NrpnBecomesAHostReportOfTheProgramByte)
             synth->sendNow(Bytes(m.getRawData(), m.getRawData() + m.getRawDataSize()));
         EXPECT_EQ(reported(*engine), step.expected) << step.name; // none of the four is reported as a controller
     }
-    EXPECT_THAT(drainedEvents(*engine), IsEmpty());
+
+    // The edit buffer holds what the synthesizer now has, beyond the range too (200 in byte 18),
+    // and the panel hears of every byte that changed; nothing goes back.
+    const auto current = currentProgram(*engine);
+    EXPECT_EQ(current[17], 65);
+    EXPECT_EQ(current[18], 200);
+    EXPECT_EQ(current[5], 64);
+    for (const auto code : drainedEvents(*engine))
+        EXPECT_EQ(EventCode::kindOf(code), EventCode::programByteChanged) << std::hex << code;
     EXPECT_THAT(sent(), IsEmpty());
 }
 

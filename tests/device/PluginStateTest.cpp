@@ -55,7 +55,7 @@ TEST_F(PluginState, FreshInstanceSavesTheEditBufferAsProgramZero)
 
     const auto state = bankStateOf(*processor);
 
-    ASSERT_EQ(state.size(), 5273u);
+    ASSERT_EQ(state.size(), 5799u);
     EXPECT_EQ(range(state, 0, 24), ascii("Ph_5VarnexBankVersion100"));
     EXPECT_EQ(range(state, 24, 5120), slots);
     EXPECT_EQ(range(state, 5144, 128), current);
@@ -72,7 +72,7 @@ TEST_F(PluginState, BankStateAtIndexSevenCarriesTheSlotsAndTheEditedProgram)
 
     const auto state = bankStateOf(*processor);
 
-    ASSERT_EQ(state.size(), 5273u);
+    ASSERT_EQ(state.size(), 5799u);
     EXPECT_EQ(range(state, 24, 5120), slots);
     EXPECT_EQ(range(state, 920, 128), slotOf(*engine().programGroup, 7)); // the slot as stored
     EXPECT_EQ(range(state, 5144, 128), currentProgram());                // the edit buffer with its edit
@@ -156,10 +156,6 @@ TEST_F(PluginState, StatesThatAreNotOursChangeNothing)
     Bytes garbage(5273);
     for (auto& b : garbage)
         b = (juce::uint8) random.nextInt(256);
-    auto oversized = good;
-    oversized.resize(5274, 0);
-    Bytes huge(100000, 0);
-    std::copy(good.begin(), good.end(), huge.begin());
 
     struct Case
     {
@@ -173,8 +169,6 @@ TEST_F(PluginState, StatesThatAreNotOursChangeNothing)
         { "negative size", good.data(), -5 },
         { "header only", good.data(), 24 },
         { "one slot byte short", good.data(), 5143 },
-        { "one byte too long", oversized.data(), 5274 },
-        { "far too long", huge.data(), (int) huge.size() },
         { "wrong header", wrongHeader.data(), 5273 },
         { "wrong version", wrongVersion.data(), 5273 },
         { "garbage", garbage.data(), 5273 },
@@ -252,4 +246,151 @@ TEST_F(PluginState, ProgramStateBeforeAnyProgramWasChosenGoesToProgramZero)
     processor->getCurrentProgramStateInformation(block);
     EXPECT_EQ(engine().hostProgramIndex, 0);
     EXPECT_EQ(slotOf(*engine().programGroup, 0), currentProgram());
+}
+
+//==============================================================================
+// The trailer after the 5,273 bytes: the synthesizer's location and the last value of every
+// controller, aftertouch, bend and pressure parameter, which live nowhere else.
+TEST_F(PluginState, TrailerCarriesTheLocationAndEveryControllerValue)
+{
+    engine().currentGroup = 6;
+    engine().currentSlot = 23;
+    processor->setParameter(59 + 64, 1.0f);          // sustain pedal down
+    processor->setParameter(187 + 60, 50.0f / 127.0f);
+    processor->setParameter(315, 1.0f);
+    processor->setParameter(316, 3.0f / 127.0f);
+
+    const auto state = bankStateOf(*processor);
+    ASSERT_EQ(state.size(), (size_t) Layout::bankStateWithTrailerSize);
+    EXPECT_EQ(range(state, 5273, 8), ascii("HostVals"));
+    EXPECT_EQ(state[5281], 6);
+    EXPECT_EQ(state[5282], 23);
+
+    struct Value
+    {
+        int channelIndex; // 0..257: controllers, aftertouch, bend, pressure
+        int high;
+        int low;
+    };
+    const Value values[] = {
+        { 64, 0x00, 0x7F }, { 128 + 60, 0x00, 50 }, { 256, 0x3F, 0xFF }, { 257, 0x00, 3 },
+        { 0, 0xFF, 0xFF }, { 127, 0xFF, 0xFF }, // never set
+    };
+    for (const auto& v : values)
+    {
+        EXPECT_EQ(state[(size_t) (5283 + 2 * v.channelIndex)], v.high) << v.channelIndex;
+        EXPECT_EQ(state[(size_t) (5283 + 2 * v.channelIndex + 1)], v.low) << v.channelIndex;
+    }
+}
+
+TEST_F(PluginState, RestoringBringsBackAllThreeHundredSeventeenParametersAndSendsNothing)
+{
+    connect();
+    processor->setCurrentProgram(5);
+    processor->setParameter(19, 33.0f / 120.0f);
+    engine().currentGroup = 7;
+    engine().currentSlot = 31;
+    for (int index = 59; index < 317; ++index)
+        if (index % 3 != 0)
+            processor->setParameter(index, (float) ((index * 37) % 128) / 127.0f);
+    std::vector<float> saved;
+    for (int index = 0; index < 317; ++index)
+        saved.push_back(processor->getParameter(index));
+    const auto state = bankStateOf(*processor);
+    processor.reset();
+
+    processor = std::make_unique<VarnexAudioProcessor>(device, 0);
+    connect();
+    processor->setParameter(59 + 7, 1.0f); // values of their own before the restore
+    processor->setParameter(315, 0.0f);
+    engine().currentGroup = 1;
+    engine().currentSlot = 2;
+    device->clearSent();
+    drainedEvents(engine());
+
+    processor->setStateInformation(state.data(), (int) state.size());
+
+    for (int index = 0; index < 317; ++index)
+        EXPECT_EQ(processor->getParameter(index), saved[(size_t) index]) << index;
+    EXPECT_EQ(engine().currentGroup, 7);
+    EXPECT_EQ(engine().currentSlot, 31);
+    EXPECT_EQ(processor->rawValues[100 + 63], VarnexAudioProcessor::rawValueNeverSent); // never set before the save
+    EXPECT_THAT(device->sentBytes(), IsEmpty());
+    EXPECT_THAT(drainedEvents(engine()), ElementsAre(EventCode::currentProgramChanged, EventCode::hostProgramSelected));
+    EXPECT_EQ(bankStateOf(*processor), state);
+
+    // The host's next value is compared with the restored one: the same sends nothing.
+    processor->setParameter(59 + 8, saved[59 + 8]);
+    EXPECT_THAT(device->sentBytes(), IsEmpty());
+}
+
+TEST_F(PluginState, StatesWithoutATrailerReadAsBeforeAndLongerStatesIgnoreWhatTheyDoNotKnow)
+{
+    processor->setCurrentProgram(9);
+    editCurrentProgram(engine());
+    engine().currentGroup = 3;
+    engine().currentSlot = 4;
+    processor->setParameter(59 + 1, 1.0f);
+    const auto full = bankStateOf(*processor);
+    const auto savedSlots = engine().programGroup->data;
+    const auto savedCurrent = currentProgram();
+
+    auto otherMarker = full;
+    otherMarker[5273] = 'X';
+    auto longer = full;
+    longer.resize(9000, 0x55);
+    auto plainLonger = range(full, 0, 5273);
+    plainLonger.resize(6000, 0x33); // what a later version might append
+
+    struct Case
+    {
+        const char* what;
+        Bytes state;
+        bool trailerRead;
+    };
+    const Case cases[] = {
+        { "the plain 5,273 bytes", range(full, 0, 5273), false },
+        { "a trailer cut short", range(full, 0, 5798), false },
+        { "another marker", otherMarker, false },
+        { "other bytes after the bank", plainLonger, false },
+        { "the whole trailer", full, true },
+        { "more after the trailer", longer, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setCurrentProgram(0);
+        engine().programGroup->initGroup(true);
+        engine().currentGroup = 8;
+        engine().currentSlot = 1;
+        processor->rawValues[160] = 12;
+
+        processor->setStateInformation(c.state.data(), (int) c.state.size());
+
+        EXPECT_EQ(engine().programGroup->data, savedSlots) << c.what;
+        EXPECT_EQ(currentProgram(), savedCurrent) << c.what;
+        EXPECT_EQ(engine().hostProgramIndex, 9) << c.what;
+        EXPECT_EQ(engine().currentGroup, c.trailerRead ? 3 : 8) << c.what;
+        EXPECT_EQ(engine().currentSlot, c.trailerRead ? 4 : 1) << c.what;
+        EXPECT_EQ(processor->rawValues[160], c.trailerRead ? 127 : 12) << c.what;
+    }
+}
+
+TEST_F(PluginState, DamagedTrailerValuesAreKeptWithinTheirRanges)
+{
+    auto state = bankStateOf(*processor);
+    state[5281] = 10;  // no group 10
+    state[5282] = 3;
+    state[5283] = 0x12; // controller 0: 0x1234, beyond 127
+    state[5284] = 0x34;
+    state[5283 + 2 * 256] = 0x7F; // pitch bend 0x7F00, beyond 16383
+    state[5283 + 2 * 256 + 1] = 0x00;
+
+    processor->setStateInformation(state.data(), (int) state.size());
+
+    EXPECT_EQ(engine().currentGroup, -1);
+    EXPECT_EQ(engine().currentSlot, 3);
+    EXPECT_EQ(processor->rawValues[159], 127);
+    EXPECT_EQ(processor->rawValues[415], 16383);
+    EXPECT_FLOAT_EQ(processor->getParameter(0), 0.0f);
 }

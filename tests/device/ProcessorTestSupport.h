@@ -84,7 +84,7 @@ protected:
     {
         SettingsFolderTest::SetUp();
         listSynthPorts();
-        processor = std::make_unique<VarnexAudioProcessor>(device, 0);
+        processor = std::make_unique<VarnexAudioProcessor>(device, 0, edition);
         processor->addListener(&host);
         processor->setPlayHead(&playHead);
     }

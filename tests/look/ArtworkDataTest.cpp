@@ -54,6 +54,18 @@ const std::map<juce::String, PictureFormat> expectedPictures = {
     { "wheel_filmstrip.png", { 1888, 200, true } },
     { "octave_strip.png", { 269, 18, false } },
     { "velocity_icon.png", { 27, 13, true } },
+    { "button_cap_dark.png", { 52, 70, true } },
+    { "button_cap_red.png", { 52, 70, true } },
+    { "button_cap_light.png", { 52, 70, true } },
+    { "led_cells.png", { 30, 30, true } },
+    { "seven_segment_digits.png", { 24, 349, true } },
+    { "location_display.png", { 160, 79, true } },
+    { "close_icon.png", { 30, 30, true } },
+    { "list_box.png", { 200, 18, true } },
+    { "lamp_strip.png", { 40, 12, true } },
+    { "library_button_body.png", { 200, 48, true } },
+    { "library_button_cap.png", { 10, 48, true } },
+    { "library_thumb.png", { 25, 43, true } },
 };
 } // namespace
 

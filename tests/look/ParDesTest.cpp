@@ -119,3 +119,40 @@ TEST(PopupMenuLook, EveryCallReturnsTheOneLookWithTheMenuColours)
     EXPECT_EQ(look->findColour(juce::TextButton::buttonColourId),
               juce::LookAndFeel_V2().findColour(juce::TextButton::buttonColourId));
 }
+
+TEST(ParDes, ASubMenuEntryCarriesItsOwnItemsAndIdsAndIsNoSeparator)
+{
+    auto sub = std::make_unique<ParDes>();
+    sub->addMenuItem(1, "User Group 1");
+    sub->addMenuItem(10, "Factory Group 5");
+
+    ParDes menu;
+    menu.addMenuItem(600, "Receive All Groups");
+    menu.addSubMenu("Receive Program Group ", std::move(sub));
+    menu.addMenuItem(-1, "");
+
+    EXPECT_EQ(menu.ids, juce::Array<int>({ 600, 0, -1 }));
+    EXPECT_EQ(menu.subMenuAt(0), nullptr);
+    ASSERT_NE(menu.subMenuAt(1), nullptr);
+    EXPECT_EQ(menu.subMenuAt(1)->ids, juce::Array<int>({ 1, 10 }));
+    EXPECT_EQ(menu.subMenuAt(2), nullptr);
+
+    const auto built = menu.buildMenu();
+    std::vector<juce::String> titles;
+    std::vector<bool> hasSub, separators;
+    std::vector<int> subIds;
+    for (juce::PopupMenu::MenuItemIterator it(built); it.next();)
+    {
+        const auto& i = it.getItem();
+        titles.push_back(i.text);
+        hasSub.push_back(i.subMenu != nullptr);
+        separators.push_back(i.isSeparator);
+        if (i.subMenu != nullptr)
+            for (juce::PopupMenu::MenuItemIterator s(*i.subMenu); s.next();)
+                subIds.push_back(s.getItem().itemID);
+    }
+    EXPECT_EQ(titles, (std::vector<juce::String> { "Receive All Groups", "Receive Program Group ", "" }));
+    EXPECT_EQ(hasSub, (std::vector<bool> { false, true, false }));
+    EXPECT_EQ(separators, (std::vector<bool> { false, false, true }));
+    EXPECT_EQ(subIds, (std::vector<int> { 1, 10 }));
+}

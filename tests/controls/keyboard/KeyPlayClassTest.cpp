@@ -149,6 +149,24 @@ TEST_F(KeyPlayClassTest, OtherKeysAreOfferedOnlyWithAModifierAsTheLowByteOfTheir
                             Command { 0, 0x34, false, false, true, commandMods.isCtrlDown() }));
 }
 
+TEST_F(KeyPlayClassTest, LettersReachTheListenersAsUpperCaseCodesWhateverCaseArrives)
+{
+    RecordingListener editor("editor", log, false);
+    makeBar(0).addListener(&editor);
+    const auto commandMods = juce::ModifierKeys(command);
+
+    // X11 delivers Ctrl+R as 'r' and Alt+B as 'b'.
+    bar->keyPressed(key('r', command));
+    bar->keyPressed(key('b', alt));
+    bar->keyPressed(key('z', shift)); // caps lock on
+    bar->keyPressed(key('5', alt));   // not a letter: as it arrives
+
+    EXPECT_THAT(editor.commands,
+                ElementsAre(Command { 0, 'R', false, false, true, commandMods.isCtrlDown() },
+                            Command { 0, 'B', false, true, false, false }, Command { 0, 'Z', true, false, false, false },
+                            Command { 0, '5', false, true, false, false }));
+}
+
 TEST_F(KeyPlayClassTest, WithoutListenersFixedKeysAreNotUsedAndTheTextStays)
 {
     makeBar();

@@ -282,6 +282,8 @@ TEST_F(ContainerClassTest, KeysTypeTheirCharacterWithAndWithoutShift)
         { juce::KeyPress::numberPad7, true, '7' }, { '\'', true, '"' }, { ',', true, '<' },  { '/', false, '/' },
         { ';', true, ':' },  { '=', true, '+' },  { '[', true, '{' },  { '`', true, '~' },  { '\\', false, 0 },
         { '\\', true, '|' }, { '-', true, '-' },  { ' ', false, 0 },   { '!', false, 0 },
+        // X11 delivers the shifted character itself.
+        { '(', true, '(' },  { '!', true, '!' },  { '"', true, '"' },  { '|', true, '|' },  { '?', true, '?' },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContainerClass::characterOf(key(c.code), c.shift), c.expected) << c.code << " shift " << c.shift;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 constexpr int blockSize = 512;
@@ -156,6 +158,17 @@ TEST_F(ProcessBlockAllocation, NoneWhenTheHostAutomatesEveryKindOfParameter)
     EXPECT_GT(device->ofKind(0xA0), 100);
 }
 
+namespace
+{
+// Hands the object's address to code the optimiser cannot see into, so an allocation whose result
+// is otherwise unused (a buffer built and dropped) is still made in a Release build.
+template <typename T>
+void keepObservable(T& object)
+{
+    asm volatile("" : : "r"(&object) : "memory");
+}
+} // namespace
+
 TEST_F(ProcessBlockAllocation, TheCounterSeesAllocationsOnTheCountingThread)
 {
     const long before = allocationCount;
@@ -163,7 +176,15 @@ TEST_F(ProcessBlockAllocation, TheCounterSeesAllocationsOnTheCountingThread)
         CountedScope counting;
         juce::MidiBuffer buffer;
         buffer.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 1), 0);
+        keepObservable(buffer);
         std::unique_ptr<int> value(new int(3));
+        keepObservable(*value);
     }
     EXPECT_GE(allocationCount - before, 2);
+
+    // Another thread's allocations are not counted.
+    const long beforeOtherThread = allocationCount;
+    std::thread other([] { std::unique_ptr<int> value(new int(4)); keepObservable(*value); });
+    other.join();
+    EXPECT_EQ(allocationCount - beforeOtherThread, 0);
 }

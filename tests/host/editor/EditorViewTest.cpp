@@ -1,0 +1,112 @@
+// The instrument's editor opened and closed through its VST3 view (IPlugView attached to a real X
+// window) the way a host does it, again and again. Needs an X display; ctest runs it under
+// xvfb-run. A JUCE assertion or a leaked object in the plug-in fails the run (see CMakeLists).
+
+#include "XDisplayPrep.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace juce
+{
+// The Linux message loop's own dispatch step; JUCE declares it only inside its event module.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+bool haveDisplay = false;
+
+void pumpFor(int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        bool any = false;
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+            any = true;
+        if (! any)
+            juce::Thread::sleep(2);
+    }
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, juce::File(VARNEX_INSTRUMENT_BUNDLE).getFullPathName());
+    if (found.size() != 1)
+        return nullptr;
+
+    juce::String error;
+    return format.createInstanceFromDescription(*found.getFirst(), 48000.0, 512, error);
+}
+} // namespace
+
+TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
+{
+    if (! haveDisplay)
+        GTEST_SKIP() << "needs an X display";
+
+    auto instance = loadInstrument();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->hasEditor());
+
+    for (int round = 0; round < 20; ++round)
+    {
+        juce::Component window;
+        window.setBounds(0, 0, 1200, 700);
+        window.addToDesktop(0);
+        window.setVisible(true);
+
+        // The host's view of the plug-in: attaching it to the window's native handle happens as
+        // soon as the view is inside a window on screen.
+        std::unique_ptr<juce::AudioProcessorEditor> view(instance->createEditorIfNeeded());
+        ASSERT_NE(view, nullptr) << round;
+        window.addAndMakeVisible(*view);
+        pumpFor(round == 0 ? 1500 : 250);
+
+        // The plug-in's own size reaches the host through the view.
+        EXPECT_GE(view->getWidth(), 454) << round;
+        EXPECT_GE(view->getHeight(), 298) << round;
+        EXPECT_LE(view->getWidth(), 2426) << round;
+        EXPECT_LE(view->getHeight(), 644) << round;
+
+        instance->editorBeingDeleted(view.get());
+        view.reset();
+        pumpFor(50);
+        window.removeFromDesktop();
+        pumpFor(20);
+    }
+
+    // JUCE's image cache stops its purge timer at its next tick (at most 2 s) once the pictures
+    // the view used are released. A plug-in released before that, on a thread that is no longer
+    // the plug-in's message thread, trips JUCE's timer check in a Debug build.
+    pumpFor(2500);
+    instance.reset();
+    pumpFor(100);
+}
+
+int main(int argc, char** argv)
+{
+    // A private settings folder: the plug-in writes its settings when it goes.
+    char pattern[] = "/tmp/varnex-test-XXXXXX";
+    const char* folder = ::mkdtemp(pattern);
+    if (folder != nullptr)
+        ::setenv("XDG_CONFIG_HOME", folder, 1);
+
+    haveDisplay = prepareXDisplay();
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+    if (folder != nullptr)
+        juce::File(folder).deleteRecursively();
+    return result;
+}
