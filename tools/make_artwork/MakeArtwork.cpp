@@ -72,11 +72,12 @@ void paintWideStrip(juce::Graphics& g, int w, int h)
 
 //==============================================================================
 // Knobs. The knob drawing puts the body, the shadow disc and the indicator frame so that the
-// point (43, 41) of a body picture, the point (21, 21) of an indicator frame and the point 1 pixel
-// up and left of the shadow disc's centre fall together: that point is the knob's axis. The disc
-// then shows as a shadow below and right of the cap.
-const juce::Point<float> bodyAxis { 43.0f, 41.0f };
-const juce::Point<float> frameAxis { 21.0f, 21.0f };
+// point (39.5, 40) of a body picture and the point (17.5, 20) of an indicator frame fall together:
+// that point is the knob's axis, 31.5 pixels from the left of a 66-pixel control and 30 from its
+// top, the centre of the dial numerals printed round every panel knob. The shadow disc lies 4.5
+// pixels right of it and 2 below, so it shows as a shadow below and right of the skirt.
+const juce::Point<float> bodyAxis { 39.5f, 40.0f };
+const juce::Point<float> frameAxis { 17.5f, 20.0f };
 constexpr float capRadius = 13.5f;
 
 // Frame 0 points to the lower left (minimum), frame 60 to the lower right (maximum).
@@ -724,6 +725,302 @@ void paintVelocityIcon(juce::Graphics& g, int w, int h)
 }
 
 //==============================================================================
+// The panel's button caps: square caps seen from the front, drawn at twice the size they show at
+// (26 x 35 on the panel). The narrow switches show the left or the right half of a cap each, so a
+// cap is symmetric and its LEDs sit in the upper third, where the switches light them.
+void paintButtonCap(juce::Graphics& g, int w, int h, juce::Colour top, juce::Colour bottom, juce::Colour rim)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat();
+
+    // The skirt: the cap's sides, seen as a darker rim round the face.
+    const auto skirt = area.reduced(1.0f);
+    g.setGradientFill(juce::ColourGradient(rim.brighter(0.25f), 0.0f, skirt.getY(), rim.darker(0.6f), 0.0f,
+                                           skirt.getBottom(), false));
+    g.fillRoundedRectangle(skirt, 6.0f);
+
+    // The face, dished: lighter at the top, shaded toward the bottom.
+    const auto face = skirt.reduced(4.0f, 3.0f).withTrimmedBottom(3.0f);
+    g.setGradientFill(juce::ColourGradient(top, 0.0f, face.getY(), bottom, 0.0f, face.getBottom(), false));
+    g.fillRoundedRectangle(face, 4.0f);
+
+    // A soft sheen across the upper face and a lit top edge.
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.16f), 0.0f, face.getY(),
+                                           juce::Colours::transparentWhite, 0.0f, face.getY() + face.getHeight() * 0.45f,
+                                           false));
+    g.fillRoundedRectangle(face.withHeight(face.getHeight() * 0.45f), 4.0f);
+    g.setColour(juce::Colours::white.withAlpha(0.35f));
+    g.fillRect(face.getX() + 3.0f, face.getY(), face.getWidth() - 6.0f, 1.0f);
+
+    g.setColour(juce::Colours::black.withAlpha(0.35f));
+    g.drawRoundedRectangle(face.reduced(0.5f), 4.0f, 1.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.8f));
+    g.drawRoundedRectangle(skirt.reduced(0.5f), 6.0f, 1.0f);
+}
+
+//==============================================================================
+// The panel switches' LEDs: four 15 x 15 cells, red off and on in the top row, amber off and on
+// below. The switches draw a cell at half size, so each lens is a small dome with a glow that
+// stays inside its cell.
+void paintLedCell(juce::Graphics& g, float left, float top, juce::Colour lens, bool lit)
+{
+    const juce::Point<float> centre { left + 7.5f, top + 7.5f };
+    if (lit)
+    {
+        juce::ColourGradient glow(lens.withAlpha(0.55f), centre.x, centre.y, lens.withAlpha(0.0f), centre.x + 7.5f,
+                                  centre.y, true);
+        g.setGradientFill(glow);
+        g.fillEllipse(juce::Rectangle<float>(15.0f, 15.0f).withCentre(centre));
+    }
+
+    const auto bezel = juce::Rectangle<float>(10.0f, 10.0f).withCentre(centre);
+    g.setColour(juce::Colour(0xff0b0b0c));
+    g.fillEllipse(bezel);
+
+    const auto body = bezel.reduced(1.2f);
+    const auto core = lit ? lens.interpolatedWith(juce::Colours::white, 0.55f) : lens.withMultipliedBrightness(0.45f);
+    const auto edge = lit ? lens : lens.withMultipliedBrightness(0.2f);
+    g.setGradientFill(juce::ColourGradient(core, centre.x - 0.8f, centre.y - 1.0f, edge, body.getRight(), centre.y, true));
+    g.fillEllipse(body);
+
+    // The reflection of the lens.
+    g.setColour(juce::Colours::white.withAlpha(lit ? 0.7f : 0.25f));
+    g.fillEllipse(centre.x - 2.4f, centre.y - 2.8f, 2.2f, 1.6f);
+}
+
+void paintLedCells(juce::Graphics& g, int, int)
+{
+    const juce::Colour red { 0xffff2a1c }, amber { 0xffffa318 };
+    paintLedCell(g, 0.0f, 0.0f, red, false);
+    paintLedCell(g, 15.0f, 0.0f, red, true);
+    paintLedCell(g, 0.0f, 15.0f, amber, false);
+    paintLedCell(g, 15.0f, 15.0f, amber, true);
+}
+
+//==============================================================================
+// The location display's digits: red seven-segment digits 0 to 9 from top to bottom, digit d in
+// the 24 x 33 cell at y 35 d + 1, on nothing (the display background shows through). Unlit
+// segments stay faintly visible, as behind a red filter.
+void paintSevenSegmentDigit(juce::Graphics& g, float left, float top, int digit)
+{
+    // Segments a to g: which ones each digit lights, bit 0 = a.
+    static constexpr int litSegments[10] = { 0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f };
+
+    const float x0 = left + 5.0f, x1 = left + 19.0f;
+    const float y0 = top + 3.0f, y1 = top + 16.5f, y2 = top + 30.0f;
+    const float half = 1.7f, slant = 0.09f; // half thickness; x shift per pixel up
+
+    auto skewed = [&](float x, float y) { return juce::Point<float>(x + (y2 - y) * slant, y); };
+
+    auto horizontal = [&](float y) {
+        juce::Path p;
+        p.startNewSubPath(skewed(x0 + 1.0f, y));
+        p.lineTo(skewed(x0 + 1.0f + half, y - half));
+        p.lineTo(skewed(x1 - 1.0f - half, y - half));
+        p.lineTo(skewed(x1 - 1.0f, y));
+        p.lineTo(skewed(x1 - 1.0f - half, y + half));
+        p.lineTo(skewed(x0 + 1.0f + half, y + half));
+        p.closeSubPath();
+        return p;
+    };
+    auto vertical = [&](float x, float ya, float yb) {
+        juce::Path p;
+        p.startNewSubPath(skewed(x, ya + 1.0f));
+        p.lineTo(skewed(x + half, ya + 1.0f + half));
+        p.lineTo(skewed(x + half, yb - 1.0f - half));
+        p.lineTo(skewed(x, yb - 1.0f));
+        p.lineTo(skewed(x - half, yb - 1.0f - half));
+        p.lineTo(skewed(x - half, ya + 1.0f + half));
+        p.closeSubPath();
+        return p;
+    };
+
+    const juce::Path segments[7] = { horizontal(y0), vertical(x1, y0, y1), vertical(x1, y1, y2), horizontal(y2),
+                                     vertical(x0, y1, y2), vertical(x0, y0, y1), horizontal(y1) };
+
+    for (int s = 0; s < 7; ++s)
+    {
+        if ((litSegments[digit] >> s & 1) == 0)
+        {
+            g.setColour(juce::Colour(0xff3a0906).withAlpha(0.55f));
+            g.fillPath(segments[s]);
+        }
+    }
+    for (int s = 0; s < 7; ++s)
+    {
+        if ((litSegments[digit] >> s & 1) != 0)
+        {
+            // A glow round the segment, then the segment with a hot centre.
+            g.setColour(juce::Colour(0xffff2010).withAlpha(0.22f));
+            g.strokePath(segments[s], juce::PathStrokeType(2.4f, juce::PathStrokeType::curved,
+                                                           juce::PathStrokeType::rounded));
+            g.setColour(juce::Colour(0xffff2f1f));
+            g.fillPath(segments[s]);
+            g.setColour(juce::Colour(0xffff9a80).withAlpha(0.55f));
+            g.strokePath(segments[s], juce::PathStrokeType(0.6f), juce::AffineTransform());
+        }
+    }
+}
+
+void paintSevenSegmentStrip(juce::Graphics& g, int, int)
+{
+    for (int digit = 0; digit <= 9; ++digit)
+        paintSevenSegmentDigit(g, 0.0f, (float) (35 * digit + 1), digit);
+}
+
+//==============================================================================
+// The location display's background: a black field behind smoked glass in a grey bezel. The
+// display stretches the region (0, 0, 144, 70) over itself, so that region holds the whole bezel;
+// the rest is spare field.
+void paintLocationDisplayBackground(juce::Graphics& g, int w, int h)
+{
+    g.setColour(juce::Colour(0xff050505));
+    g.fillRect(144, 0, w - 144, h);
+    g.fillRect(0, 70, 144, h - 70);
+    const auto area = juce::Rectangle<float>(0.0f, 0.0f, 144.0f, 70.0f);
+
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff8c9096), 0.0f, 0.0f, juce::Colour(0xff3c3f44), 0.0f,
+                                           area.getBottom(), false));
+    g.fillRoundedRectangle(area, 4.0f);
+    g.setColour(juce::Colour(0xff1a1b1d));
+    g.drawRoundedRectangle(area.reduced(0.5f), 4.0f, 1.0f);
+
+    const auto field = area.reduced(4.0f);
+    g.setColour(juce::Colour(0xff020202));
+    g.fillRoundedRectangle(field, 2.0f);
+    // The glass: a faint red cast and a reflection across its upper part.
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff1a0504), 0.0f, field.getY(), juce::Colour(0xff060101), 0.0f,
+                                           field.getBottom(), false));
+    g.fillRoundedRectangle(field.reduced(1.0f), 2.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.08f), 0.0f, field.getY(),
+                                           juce::Colours::transparentWhite, 0.0f, field.getY() + 22.0f, false));
+    g.fillRoundedRectangle(field.reduced(1.0f).withHeight(22.0f), 2.0f);
+    g.setColour(juce::Colours::black);
+    g.drawRoundedRectangle(field.reduced(0.5f), 2.0f, 1.0f);
+}
+
+//==============================================================================
+// The global settings panel's close icon: a dark round button with a steel-blue rim and a light
+// cross. The panel draws it at half size into its top-left corner, so the strokes are heavy.
+void paintCloseIcon(juce::Graphics& g, int w, int h)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat().reduced(1.5f);
+    discShadow(g, area.getCentre(), area.getWidth() * 0.5f, { 0.8f, 1.2f });
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff2e3b44), 0.0f, area.getY(), juce::Colour(0xff0e1418), 0.0f,
+                                           area.getBottom(), false));
+    g.fillEllipse(area);
+    g.setColour(juce::Colour(0xff5d8aa6));
+    g.drawEllipse(area.reduced(1.0f), 2.0f);
+
+    const auto c = area.getCentre();
+    const float arm = area.getWidth() * 0.22f;
+    g.setColour(juce::Colour(0xffe8eef2));
+    juce::Path cross;
+    cross.startNewSubPath(c.x - arm, c.y - arm);
+    cross.lineTo(c.x + arm, c.y + arm);
+    cross.startNewSubPath(c.x + arm, c.y - arm);
+    cross.lineTo(c.x - arm, c.y + arm);
+    g.strokePath(cross, juce::PathStrokeType(3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+// The global settings panel's list box: a recessed dark field with rounded ends. The lists draw
+// it from the left up to their width less 4 and then its last 4 columns as the right end, so
+// every column from 4 to 195 is the same.
+void paintListBox(juce::Graphics& g, int w, int h)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat();
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff07090b), 0.0f, 0.0f, juce::Colour(0xff1c2329), 0.0f,
+                                           (float) h, false));
+    g.fillRoundedRectangle(area.reduced(0.5f), 3.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.7f));
+    g.fillRect(3.0f, 1.0f, (float) w - 6.0f, 1.0f);
+    g.setColour(juce::Colour(0xff3f5a6b));
+    g.drawRoundedRectangle(area.reduced(0.5f), 3.0f, 1.0f);
+    g.setColour(juce::Colours::white.withAlpha(0.12f));
+    g.fillRect(3.0f, (float) h - 2.0f, (float) w - 6.0f, 1.0f);
+}
+
+// The global settings panel's lamp: two 20 x 12 frames, a dark red lamp on the left and the lit
+// one on the right, each a lens in a black bezel.
+void paintLamp(juce::Graphics& g, float left, bool lit)
+{
+    const auto bezel = juce::Rectangle<float>(left + 1.0f, 1.0f, 18.0f, 10.0f);
+    g.setColour(juce::Colour(0xff050505));
+    g.fillRoundedRectangle(bezel, 3.0f);
+    const auto lens = bezel.reduced(1.5f);
+    const auto core = lit ? juce::Colour(0xffffb3a6) : juce::Colour(0xff5a1410);
+    const auto edge = lit ? juce::Colour(0xffe8200f) : juce::Colour(0xff2a0806);
+    g.setGradientFill(juce::ColourGradient(core, lens.getCentreX(), lens.getCentreY() - 1.0f, edge, lens.getRight(),
+                                           lens.getCentreY(), true));
+    g.fillRoundedRectangle(lens, 2.0f);
+    g.setColour(juce::Colours::white.withAlpha(lit ? 0.6f : 0.18f));
+    g.fillRoundedRectangle(lens.getX() + 2.0f, lens.getY() + 1.0f, lens.getWidth() - 4.0f, 1.5f, 0.75f);
+}
+
+void paintLampStrip(juce::Graphics& g, int, int)
+{
+    paintLamp(g, 0.0f, false);
+    paintLamp(g, 20.0f, true);
+}
+
+//==============================================================================
+// The program library list's scroll thumb: a raised grey bar with a ridged grip in its middle,
+// drawn at its own size over the list's dark track.
+void paintLibraryThumb(juce::Graphics& g, int w, int h)
+{
+    const auto area = juce::Rectangle<int>(0, 0, w, h).toFloat().reduced(2.0f, 1.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.45f));
+    g.fillRoundedRectangle(area.translated(0.0f, 1.0f), 4.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xffb9bcc2), area.getX(), 0.0f, juce::Colour(0xff5d6168),
+                                           area.getRight(), 0.0f, false));
+    g.fillRoundedRectangle(area, 4.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.30f), 0.0f, area.getY(),
+                                           juce::Colours::transparentWhite, 0.0f, area.getY() + 10.0f, false));
+    g.fillRoundedRectangle(area.withHeight(10.0f), 4.0f);
+    g.setColour(juce::Colour(0xff1e2024));
+    g.drawRoundedRectangle(area, 4.0f, 1.2f);
+
+    const float middle = (float) h * 0.5f;
+    for (const float dy : { -5.0f, -1.0f, 3.0f })
+    {
+        g.setColour(juce::Colours::black.withAlpha(0.45f));
+        g.fillRect(area.getX() + 5.0f, middle + dy, area.getWidth() - 10.0f, 1.0f);
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.fillRect(area.getX() + 5.0f, middle + dy + 1.0f, area.getWidth() - 10.0f, 1.0f);
+    }
+}
+
+//==============================================================================
+//==============================================================================
+// The library window's buttons: a dark graphite body with a lit top edge, and its rounded right
+// end as a separate cap. Both are drawn at twice the size they show at (100 x 24 and 5 x 24);
+// the body's left end is rounded and its right edge is left open, so the cap can close it at
+// any width.
+void paintLibraryButtonSurface(juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> clip)
+{
+    g.saveState();
+    g.reduceClipRegion(clip.toNearestInt());
+    const auto face = area.reduced(0.0f, 2.0f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff4a4c52), 0.0f, face.getY(), juce::Colour(0xff1b1c1f), 0.0f,
+                                           face.getBottom(), false));
+    g.fillRoundedRectangle(face, 10.0f);
+    g.setColour(juce::Colours::white.withAlpha(0.28f));
+    g.drawRoundedRectangle(face.reduced(1.0f).withTrimmedBottom(face.getHeight() * 0.5f), 9.0f, 1.5f);
+    g.setColour(juce::Colours::black.withAlpha(0.85f));
+    g.drawRoundedRectangle(face.reduced(0.5f), 10.0f, 1.5f);
+    g.restoreState();
+}
+
+void paintLibraryButtonBody(juce::Graphics& g, int w, int h)
+{
+    // A face wider than the picture, so that its right end lies outside and the edge stays open.
+    paintLibraryButtonSurface(g, { 0.0f, 0.0f, (float) w + 30.0f, (float) h }, { 0.0f, 0.0f, (float) w, (float) h });
+}
+
+void paintLibraryButtonCap(juce::Graphics& g, int w, int h)
+{
+    paintLibraryButtonSurface(g, { (float) w - 40.0f, 0.0f, 40.0f, (float) h }, { 0.0f, 0.0f, (float) w, (float) h });
+}
+
 const Picture pictures[] = {
     { "button_strip_16.png", 100, 16, true, paintButtonStrip },
     { "button_strip_18.png", 100, 18, true, paintButtonStrip },
@@ -774,6 +1071,27 @@ const Picture pictures[] = {
     { "wheel_filmstrip.png", 1888, 200, true, paintWheelFilmstrip },
     { "octave_strip.png", 269, 18, false, paintOctaveStrip },
     { "velocity_icon.png", 27, 13, true, paintVelocityIcon },
+    { "close_icon.png", 30, 30, true, paintCloseIcon },
+    { "list_box.png", 200, 18, true, paintListBox },
+    { "lamp_strip.png", 40, 12, true, paintLampStrip },
+    { "button_cap_dark.png", 52, 70, true,
+      [](auto& g, int w, int h) {
+          paintButtonCap(g, w, h, juce::Colour(0xff45484d), juce::Colour(0xff232528), juce::Colour(0xff2a2c30));
+      } },
+    { "button_cap_red.png", 52, 70, true,
+      [](auto& g, int w, int h) {
+          paintButtonCap(g, w, h, juce::Colour(0xffd23a2e), juce::Colour(0xff8c1a12), juce::Colour(0xff6e140e));
+      } },
+    { "button_cap_light.png", 52, 70, true,
+      [](auto& g, int w, int h) {
+          paintButtonCap(g, w, h, juce::Colour(0xffdfe0e2), juce::Colour(0xffa4a7ab), juce::Colour(0xff7d8085));
+      } },
+    { "led_cells.png", 30, 30, true, paintLedCells },
+    { "seven_segment_digits.png", 24, 349, true, paintSevenSegmentStrip },
+    { "location_display.png", 160, 79, true, paintLocationDisplayBackground },
+    { "library_button_body.png", 200, 48, true, paintLibraryButtonBody },
+    { "library_button_cap.png", 10, 48, true, paintLibraryButtonCap },
+    { "library_thumb.png", 25, 43, true, paintLibraryThumb },
 };
 
 bool writePicture(const Picture& picture, const juce::File& folder)
