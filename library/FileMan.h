@@ -1,0 +1,96 @@
+#pragma once
+
+#include "library/FileDialogRunner.h"
+#include "library/FileKind.h"
+#include "model/ByteArray.h"
+#include "model/DSI_Program.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The editor's and the library window's way to the user's files: open and save dialogs whose
+// title and wildcard patterns follow a FileKind, whole-file reads, and the readers of the two
+// program file formats (a single program file and a program group file). Never shown.
+//
+// The dialogs are asynchronous: browseForFile, loadSingleProgram and loadProgramGroup return at
+// once and report through their callback once the user has answered (true: a file was chosen,
+// and for the loaders read successfully). The FileMan must stay alive until then; when it is
+// destroyed first, the callback is never called. What happens after the choice is a plain
+// function (acceptChoice, readSingleProgram, readProgramGroup) that tests may call directly.
+// Message thread only.
+class FileMan : public juce::Component
+{
+public:
+    static constexpr int openMode = 98;
+    static constexpr int saveMode = 99;
+
+    // Files larger than this are refused rather than read whole: an allocation failure on the
+    // host's message thread would take the host down.
+    static constexpr juce::int64 maximumFileSize = 16 * 1024 * 1024;
+
+    // Shows its dialogs through the runner of the innermost ScopedFileDialogRunner, or through
+    // the system's dialogs when none is installed.
+    FileMan();
+    // Shows its dialogs through the given runner, which must outlive this object.
+    explicit FileMan(FileDialogRunner& runner);
+    ~FileMan() override;
+
+    using Done = std::function<void(bool success)>;
+
+    // Sets the title and patterns of the kind (an unknown kind sets no pattern and keeps the
+    // title), then shows an open dialog (openMode) or a save dialog (saveMode) proposing
+    // defaultName in the user's documents folder; the answer goes through acceptChoice and then
+    // to onDone. Any other mode shows nothing and calls onDone(false) before returning.
+    void browseForFile(int mode, int kind, const juce::String& defaultName, Done onDone);
+
+    // The dialog's answer: a cancel (an empty file) returns false and keeps chosenFile; else
+    // chosenFile := the file, and in saveMode a file whose extension (dot included) has at most
+    // 2 characters gets the first pattern's extension appended ("Bank" -> "Bank.fxb").
+    bool acceptChoice(int mode, const juce::File& chosen);
+
+    // Empties messageData, asks for a single program file (FileKind::singleProgram) and reads
+    // it with readSingleProgram.
+    void loadSingleProgram(Done onDone);
+
+    // Reads a single program file: the first system-exclusive message in it when that is this
+    // synthesizer's edit-buffer dump (157 bytes, F0 01 32 03) or program dump (159 bytes,
+    // F0 01 32 02), or a file of just the 128 raw program bytes. True when a program was read;
+    // it is then in resultProgram. The message found is left in messageData.
+    bool readSingleProgram(const juce::File& file);
+
+    // Asks for a program group file (FileKind::programGroup) and reads it with readProgramGroup.
+    void loadProgramGroup(Done onDone);
+
+    // Reads a program group file: every 159-byte program dump (F0 01 32 02 ... F7) wherever it
+    // starts, skipping what lies between. True when at least one was found; the dumps are then
+    // back to back in resultProgram->data and in fileData, their number in
+    // resultProgram->messageCount. Callers pass them to Bank_Program::loadGroupFromDumps.
+    bool readProgramGroup(const juce::File& file);
+
+    // Empties fileData and returns the whole file when it exists, is no folder and holds at most
+    // maximumFileSize bytes; otherwise an empty array. A file too large is refused with a
+    // message to the user (refusalText keeps it).
+    ByteArray readFileData(const juce::File& file);
+
+    // The proposed file of a save dialog: the default name made a legal file name, inside the
+    // user's documents folder (a name such as "../x" cannot point outside it).
+    static juce::File proposedSaveFile(const juce::String& defaultName);
+
+    ByteArray messageData;  // the message taken from the last single program file read
+    ByteArray fileData;     // the last file read; after a group read, the dumps found
+    juce::File chosenFile;  // the file of the last confirmed dialog
+    juce::String dialogTitle;
+    juce::StringArray patterns;
+    std::unique_ptr<DSI_Program> resultProgram; // the program of the last single program or group read
+    juce::String refusalText; // why readFileData last refused a file; empty when it did not
+
+private:
+    void setKind(int kind);
+
+    std::unique_ptr<FileDialogRunner> ownRunner;
+    FileDialogRunner& runner;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FileMan)
+};

@@ -1,0 +1,28 @@
+#include "library/JuceFileDialogRunner.h"
+
+JuceFileDialogRunner::JuceFileDialogRunner() = default;
+
+JuceFileDialogRunner::~JuceFileDialogRunner() = default;
+
+void JuceFileDialogRunner::run(const Request& request, std::function<void(const juce::File& chosen)> onDone)
+{
+    // Replacing the chooser closes a dialog still open, whose callback then never runs.
+    chooser = std::make_unique<juce::FileChooser>(request.title, request.initialFile, request.filter,
+                                                  true /* native */, false /* packages are files */, nullptr);
+
+    int flags = juce::FileBrowserComponent::canSelectFiles;
+    flags |= request.save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
+                          : juce::FileBrowserComponent::openMode;
+
+    // The chooser is kept until the next dialog or the runner's end: the callback runs from
+    // inside it, so it must not be deleted there.
+    chooser->launchAsync(flags, [onDone = std::move(onDone)](const juce::FileChooser& finished) {
+        if (onDone)
+            onDone(finished.getResult());
+    });
+}
+
+void JuceFileDialogRunner::tell(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "library/FileDialogRunner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The system's native file dialogs, launched asynchronously. One dialog at a time: a second run()
+// closes the first one unanswered. Destroying the runner closes an open dialog unanswered.
+class JuceFileDialogRunner : public FileDialogRunner
+{
+public:
+    JuceFileDialogRunner();
+    ~JuceFileDialogRunner() override;
+
+    void run(const Request& request, std::function<void(const juce::File& chosen)> onDone) override;
+    void tell(const juce::String& title, const juce::String& message) override;
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(JuceFileDialogRunner)
+};

@@ -1,0 +1,441 @@
+#include "library/KelFile.h"
+
+#include "device/SettingsFiles.h"
+#include "library/FileMan.h"
+#include "library/LibraryEntry.h"
+#include "library/LibraryFile.h"
+#include "model/Bank_Program.h"
+#include "model/DSI_Program.h"
+#include "model/ProgramConstants.h"
+
+#include <ArtworkData.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr juce::uint32 selectedRowFill = 0xff7b7f95;
+constexpr juce::uint32 rowFill = 0xff3b3b43;
+constexpr juce::uint32 trackFill = 0x50323030;
+constexpr juce::uint32 trackOutline = 0x5a4b4f57;
+constexpr int numberX = 7;
+constexpr int nameX = 44;
+} // namespace
+
+KelFile::KelFile()
+    : thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize))
+{
+    setWantsKeyboardFocus(true);
+}
+
+KelFile::~KelFile()
+{
+    stopTimer();
+}
+
+void KelFile::addListener(KelFileListener* listener)
+{
+    listeners.add(listener);
+}
+
+int KelFile::entryTotal() const noexcept
+{
+    return entryCount(library);
+}
+
+bool KelFile::isEntry(int entryIndex) const noexcept
+{
+    return entryIndex >= 0 && entryIndex < entryTotal();
+}
+
+uint8_t* KelFile::entryData(int entryIndex) noexcept
+{
+    return library.data() + (size_t) entryIndex * programSize;
+}
+
+int KelFile::visibleRows() const noexcept
+{
+    return ScrollArithmetic::visibleRowCount(getHeight(), rowHeight);
+}
+
+//==============================================================================
+void KelFile::refreshList(int mode)
+{
+    filterMode = mode;
+    selectedRow = -1;
+    selectedEntry = -1;
+    scroll.scrollPosition = 0;
+    scroll.firstVisibleRow = 0;
+    rowEntries.clearQuick();
+
+    const int n = entryTotal();
+    rowEntries.ensureStorageAllocated(n);
+    const uint8_t* data = library.data();
+    for (int i = 0; i < n; ++i)
+        if (mode != 1 || data[(size_t) i * programSize + categoryOffset] == filterCategory)
+            rowEntries.add(i);
+
+    rowCount = rowEntries.size();
+    repaint();
+
+    categoryCounts.fill(0);
+    for (int i = 0; i < n; ++i)
+    {
+        const int category = data[(size_t) i * programSize + categoryOffset];
+        if (category < categoryCounterCount)
+            ++categoryCounts[(size_t) category];
+    }
+
+    listeners.call(*this, [](KelFileListener& l) { l.kelFileChanged(KelFileListener::rowsRebuilt, 100); });
+}
+
+void KelFile::notifySelection()
+{
+    const int entry = selectedEntry;
+    listeners.call(*this, [entry](KelFileListener& l) { l.kelFileChanged(KelFileListener::selectionChanged, entry); });
+}
+
+void KelFile::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount)
+        return;
+
+    selectedRow = row;
+    selectedEntry = rowEntries[row];
+    scroll.firstVisibleRow = ScrollArithmetic::firstRowShowing(row, scroll.firstVisibleRow, rowCount, visibleRows());
+    // The thumb follows the view, so the next wheel or bar step continues from what is shown.
+    scroll.scrollPosition = scroll.firstVisibleRow;
+
+    notifySelection();
+    repaint();
+}
+
+void KelFile::selectRowShowingEntry(int entryIndex)
+{
+    const int row = rowEntries.indexOf(entryIndex);
+    if (row < 0)
+        return;
+
+    selectedRow = row;
+    selectedEntry = entryIndex;
+    repaint();
+    notifySelection();
+}
+
+//==============================================================================
+void KelFile::addProgramEntry(const juce::String& name, const ByteArray& program)
+{
+    DSI_Program entry;
+    if (program.size() == (size_t) programSize)
+        entry.setProgramData(program);
+    entry.setProgramName(name);
+    entry.data.resize(programSize, 0);
+
+    const int category = entry.data[categoryOffset];
+
+    // The entry that holds these bytes: the one that already held them, or the new last one.
+    int entryIndex = findEntry(library, entry.data.data());
+    if (entryIndex < 0 && appendEntryIfNew(library, entry.data.data(), programSize))
+    {
+        entryIndex = entryTotal() - 1;
+        libraryChanged = true;
+    }
+
+    refreshList(filterMode);
+
+    if (rowCount > 0 && (filterMode != 1 || category == filterCategory))
+        selectRowShowingEntry(entryIndex);
+}
+
+int KelFile::importRawEntries(const ByteArray& data, int offset)
+{
+    staging.clear();
+
+    const auto start = (size_t) std::max(0, offset);
+    if (data.size() < start + (size_t) programSize)
+        return 0;
+
+    const size_t records = (data.size() - start) / (size_t) programSize;
+    for (size_t k = 0; k < records; ++k)
+        appendEntryIfNew(staging, data.data() + start + k * (size_t) programSize, programSize);
+
+    return entryCount(staging);
+}
+
+int KelFile::importBankPrograms(const Bank_Program& group, int count)
+{
+    staging.clear();
+
+    for (int i = 0; i < count; ++i)
+        appendEntryIfNew(staging, programAt(group.data, i).data(), programSize);
+    return entryCount(staging);
+}
+
+int KelFile::importLibraryFileData(const ByteArray& fileData)
+{
+    staging = LibraryFile::importFileEntries(fileData);
+    return entryCount(staging);
+}
+
+void KelFile::commitImport(bool append)
+{
+    const int staged = entryCount(staging);
+    if (staged == 0)
+        return;
+
+    if (! append)
+        library.clear();
+    library.resize((size_t) entryTotal() * programSize);
+    library.insert(library.end(), staging.begin(), staging.begin() + (std::ptrdiff_t) staged * programSize);
+    libraryChanged = true;
+
+    refreshList(0);
+}
+
+void KelFile::removeEntry(int entryIndex)
+{
+    if (! isEntry(entryIndex))
+        return;
+
+    const auto at = library.begin() + (std::ptrdiff_t) entryIndex * programSize;
+    library.erase(at, at + programSize);
+    libraryChanged = true;
+    refreshList(filterMode);
+}
+
+void KelFile::clearLibrary()
+{
+    library.clear();
+    libraryChanged = true;
+    refreshList(0);
+}
+
+//==============================================================================
+bool KelFile::writeLibraryFile(const juce::File& file)
+{
+    if (entryTotal() == 0)
+        return true;
+    return writeBlockToFile(LibraryFile::image(library), file);
+}
+
+bool KelFile::loadLibraryFile(const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    auto entries = LibraryFile::defaultLibraryEntries(LibraryFile::readWhole(file));
+    if (! entries.empty())
+        library = std::move(entries);
+
+    refreshList(0);
+    libraryChanged = false;
+    return true;
+}
+
+void KelFile::saveLibraryAs(std::function<void(SaveResult, const juce::File&)> done)
+{
+    if (entryTotal() == 0)
+    {
+        if (done)
+            done(SaveResult::cancelled, {});
+        return;
+    }
+
+    saveDialog = std::make_unique<FileMan>();
+    saveDialog->browseForFile(FileMan::saveMode, FileKind::saveProgramLibrary, "Untitled",
+                              [self = juce::Component::SafePointer<KelFile>(this), done = std::move(done)](bool confirmed) {
+                                  if (self == nullptr)
+                                      return;
+                                  if (! confirmed)
+                                  {
+                                      if (done)
+                                          done(SaveResult::cancelled, {});
+                                      return;
+                                  }
+                                  const auto file = self->saveDialog->chosenFile;
+                                  const bool written = self->writeLibraryFile(file);
+                                  if (done)
+                                      done(written ? SaveResult::saved : SaveResult::failed, file);
+                              });
+}
+
+//==============================================================================
+void KelFile::scrollStep(int newPosition)
+{
+    if (ScrollArithmetic::scrollTo(scroll, newPosition, rowCount, visibleRows()))
+        repaint();
+}
+
+void KelFile::paintRow(juce::Graphics& g, int row, int entryIndex, bool selected) const
+{
+    const int w = listWidth - 4;
+    const int h = rowHeight;
+
+    g.setColour(juce::Colour(backgroundColour));
+    g.fillRect(0, 0, w, h);
+
+    const auto box = juce::Rectangle<float>(0.0f, 4.0f, (float) w, (float) (h - 8));
+    g.setColour(juce::Colour(selected ? selectedRowFill : rowFill));
+    g.fillRoundedRectangle(box, 4.0f);
+    g.setColour(juce::Colours::black);
+    g.drawRoundedRectangle(box, 4.0f, 2.0f);
+
+    const int style = selected ? juce::Font::bold : juce::Font::plain;
+    const size_t colours = selected ? 3 : 0;
+
+    g.setColour(juce::Colour(rowColours[colours]));
+    g.setFont(juce::Font("Arial", (float) numberFontHeight, style));
+    g.drawSingleLineText(juce::String(row + 1), numberX, numberFontHeight + 4);
+
+    g.setColour(juce::Colour(rowColours[colours + 1]));
+    g.setFont(juce::Font("Arial", (float) nameFontHeight, style));
+    g.drawSingleLineText(entryNameText(library, entryIndex), nameX, numberFontHeight + 8);
+
+    g.setColour(juce::Colour(rowColours[colours + 2]));
+    g.setFont(juce::Font("Arial", (float) categoryFontHeight, style));
+    g.drawText(entryCategoryText(entryCategory(library, entryIndex)),
+               juce::Rectangle<int>(0, numberFontHeight - 8, listWidth - 20, 20), juce::Justification::bottomRight, true);
+}
+
+void KelFile::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(backgroundColour));
+
+    const int v = visibleRows();
+    const int shown = std::min(v, rowCount);
+    if (shown > 0 && listWidth > 4 && rowHeight > 0)
+    {
+        // Each row is drawn into an image of its own size, so nothing it draws spills into the
+        // next row or the scroll bar.
+        juce::Image rowImage(juce::Image::ARGB, listWidth - 4, rowHeight, false);
+        for (int i = 0; i < shown; ++i)
+        {
+            const int row = scroll.firstVisibleRow + i;
+            if (row < 0 || row >= rowCount)
+                continue;
+            {
+                juce::Graphics rg(rowImage);
+                paintRow(rg, row, rowEntries.getUnchecked(row), row == selectedRow);
+            }
+            g.drawImageAt(rowImage, 0, i * rowHeight);
+        }
+    }
+
+    rowsPerPixel = ScrollArithmetic::rowsPerPixel(rowCount, v, getHeight(), thumbHeight);
+    thumbY = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, v, getHeight(), thumbHeight);
+
+    if (ScrollArithmetic::needsScrollBar(rowCount, v))
+    {
+        const auto track = juce::Rectangle<float>((float) (listWidth + scrollBarWidth / 18 + 1), 0.0f,
+                                                  (float) (scrollBarWidth - 12), (float) getHeight());
+        g.setColour(juce::Colour(trackFill));
+        g.fillRoundedRectangle(track, 3.0f);
+        g.setColour(juce::Colour(trackOutline));
+        g.drawRoundedRectangle(track, 3.0f, 2.1f);
+        g.drawImageAt(thumbImage, listWidth + scrollBarWidth / 18, thumbY);
+    }
+}
+
+void KelFile::resized()
+{
+    thumbY = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, visibleRows(), getHeight(), thumbHeight);
+}
+
+//==============================================================================
+void KelFile::mouseDown(const juce::MouseEvent& event)
+{
+    dragSelecting = false;
+    thumbDragging = false;
+    // Focus goes only to a list on screen.
+    if (isShowing())
+        grabKeyboardFocus();
+
+    const int x = event.x;
+    const int y = event.y;
+    const int barStart = listWidth - scrollBarReach;
+
+    if (x > 0 && x < barStart)
+    {
+        dragSelecting = true;
+        selectedRow = ScrollArithmetic::rowAt(y, rowHeight, scroll.firstVisibleRow, rowCount);
+        if (rowCount > 0 && selectedRow >= 0)
+        {
+            selectedEntry = rowEntries[selectedRow];
+            notifySelection();
+        }
+        repaint();
+        return;
+    }
+
+    if (x <= barStart || ! ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
+        return;
+
+    thumbY = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, visibleRows(), getHeight(), thumbHeight);
+    if (y > thumbY && y < thumbY + thumbHeight)
+    {
+        thumbDragging = true;
+    }
+    else if (y < thumbY)
+    {
+        scrollRepeatDirection = 1;
+        scrollStep(scroll.scrollPosition - 1);
+        startTimer(repeatIntervalMs);
+    }
+    else if (y > thumbY + thumbHeight)
+    {
+        scrollRepeatDirection = 0;
+        scrollStep(scroll.scrollPosition + 1);
+        startTimer(repeatIntervalMs);
+    }
+}
+
+void KelFile::timerCallback()
+{
+    scrollStep(scroll.scrollPosition + (scrollRepeatDirection == 1 ? -1 : 1));
+}
+
+void KelFile::mouseUp(const juce::MouseEvent&)
+{
+    stopTimer();
+}
+
+void KelFile::mouseDrag(const juce::MouseEvent& event)
+{
+    const int y = event.y;
+    const int v = visibleRows();
+
+    if (thumbDragging)
+    {
+        scrollStep(ScrollArithmetic::thumbDragPosition(y, rowHeight, v, thumbHeight, rowCount));
+        return;
+    }
+
+    if (! dragSelecting)
+        return;
+
+    if (y > getHeight())
+        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragBelow(scroll.firstVisibleRow, rowCount, v);
+    else if (y < 0)
+        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragAbove(scroll.firstVisibleRow, rowCount, v);
+    else
+        return;
+
+    scroll.scrollPosition = scroll.firstVisibleRow;
+    repaint();
+}
+
+void KelFile::mouseDoubleClick(const juce::MouseEvent&)
+{
+    listeners.call(*this, [](KelFileListener& l) { l.kelFileDoubleClicked(0, 0); });
+}
+
+void KelFile::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
+        scrollStep(scroll.scrollPosition + ScrollArithmetic::wheelStep(wheel.deltaY));
+}
+
+bool KelFile::keyPressed(const juce::KeyPress&)
+{
+    return false;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "controls/widgets/KelListenerList.h"
+#include "controls/widgets/KelWidget.h"
+#include "library/KelFileListener.h"
+#include "library/ScrollArithmetic.h"
+#include "model/ByteArray.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Bank_Program;
+class FileMan;
+
+// The program library and its list view in one: the entries (128 program bytes each, back to
+// back in `library`), a staging area for imports, the category filter with its per-category
+// counts, and the list that shows one row per entry passing the filter, with a selection and a
+// scroll bar of its own. It also writes the library file (LibraryFile.h).
+//
+// The library page creates one, sets its look through the public fields, is its only listener
+// and carries out the user's commands on it. Rows refer to entries by index, so filtering copies
+// no entry. Every change of the library or of the filter rebuilds the rows and clears the
+// selection. Message thread only.
+class KelFile : public KelWidget, public juce::Timer
+{
+public:
+    static constexpr int categoryCounterCount = 30;
+    static constexpr int repeatIntervalMs = 200;
+    // The scroll bar's area begins this far left of the row area's right end.
+    static constexpr int scrollBarReach = 30;
+
+    KelFile();
+    ~KelFile() override;
+
+    void addListener(KelFileListener* listener);
+
+    // filterMode := mode (1: only entries whose byte 93 is filterCategory; any other mode: every
+    // entry); rebuilds the rows and the category counts, clears the selection, puts the view at
+    // the top and tells the listeners 202.
+    void refreshList(int mode);
+
+    // Selects a row and brings it into view; tells the listeners 201. A row outside the list
+    // changes nothing. The editor's Up and Down keys call it with selectedRow -/+ 1.
+    void selectRow(int row);
+
+    // Adds a program under a name as a new entry (the name cut to 16 characters, padded, and
+    // characters outside 0x14..0x9F made blanks), unless a byte-identical entry exists; then the
+    // rows are rebuilt. When the new entry passes the filter the row that shows it is selected;
+    // when it was a duplicate, the row of the existing entry is selected (when it passes).
+    void addProgramEntry(const juce::String& name, const ByteArray& program);
+
+    // Stages the 128-byte records of the data from the offset on; records repeated inside the
+    // data are staged once. Returns the number staged.
+    int importRawEntries(const ByteArray& data, int offset);
+
+    // Stages the first count programs of the group (bytes beyond its data read as 0), each once.
+    int importBankPrograms(const Bank_Program& group, int count);
+
+    // Stages what a file picked for the library import holds: a file that begins with the
+    // library's head marker gives its records from byte 13; any other file is read as a program
+    // group file (every 159-byte program dump in it), so a group file gives its programs rather
+    // than slices of its dumps. Returns the number staged.
+    int importLibraryFileData(const ByteArray& fileData);
+
+    // Appends the staged entries to the library (no duplicate test against it), or replaces the
+    // library by them; then the rows are rebuilt without filter. Nothing happens when nothing is
+    // staged. The staging area keeps its entries.
+    void commitImport(bool append);
+
+    // Removes the entry (the entries behind it move up) and rebuilds the rows under the current
+    // filter. An index outside the library changes nothing.
+    void removeEntry(int entryIndex);
+
+    // Empties the library and rebuilds the rows without filter.
+    void clearLibrary();
+
+    // Writes the library as a library file, atomically: the old file stays whole until every byte
+    // of the new one is on disk. An empty library writes nothing (no file is created, changed or
+    // deleted) and counts as success. False when the file could not be written.
+    bool writeLibraryFile(const juce::File& file);
+
+    // The default library's load: when the file exists (and is no folder), a file of at least one
+    // record (141 bytes) replaces the library by its records from byte 13, with no duplicate test
+    // and no staging; and whenever it exists the rows are rebuilt without filter. The library then
+    // counts as unchanged. Returns true when the file existed.
+    bool loadLibraryFile(const juce::File& file);
+
+    enum class SaveResult { saved, cancelled, failed };
+    // Asks for a file ("Save Prophet~5/10 Program Library", "*.p5_l", proposed name "Untitled")
+    // and writes the library there; done is called once with the outcome and the file (none when
+    // cancelled), unless this list is deleted first. An empty library asks nothing and reports
+    // cancelled.
+    void saveLibraryAs(std::function<void(SaveResult, const juce::File&)> done);
+
+    // The number of entries in the library.
+    int entryTotal() const noexcept;
+    // Whether entryIndex names an entry of the library.
+    bool isEntry(int entryIndex) const noexcept;
+    // Pointer to the 128 bytes of entry i (which must exist).
+    uint8_t* entryData(int entryIndex) noexcept;
+    // The whole rows that fit in the list's height.
+    int visibleRows() const noexcept;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void timerCallback() override;
+
+    // Draws the row image of row `row` (the row's number is row + 1) for the entry, as selected
+    // or not: listWidth - 4 by rowHeight pixels.
+    void paintRow(juce::Graphics& g, int row, int entryIndex, bool selected) const;
+
+    KelListenerList<KelFileListener> listeners;
+    juce::uint32 backgroundColour = 0xff373535;
+    int filterMode = 0;
+    std::array<int, categoryCounterCount> categoryCounts {};
+    int filterCategory = 0;
+    int rowHeight = 34;
+    int rowCount = 0;
+    ByteArray library;
+    ByteArray staging;
+    int selectedRow = -1;
+    int scrollRepeatDirection = 0; // 1 up, 0 down: the auto-repeat while the bar is held
+    juce::Array<int> rowEntries;   // library index of each row's entry, in library order
+    int selectedEntry = -1;
+    int listWidth = 242;
+    int thumbHeight = 43;
+    int scrollBarWidth = 36;
+    // Number, name and category text of an unselected row, then of the selected row.
+    std::array<juce::uint32, 6> rowColours { 0xffaaaaaa, 0xffcccccc, 0xffbbbbbb, 0xffeeeeee, 0xffffffff, 0xffffffff };
+    float rowsPerPixel = 0.0f;
+    int thumbY = 0;
+    int numberFontHeight = 14;
+    int nameFontHeight = 15;
+    int categoryFontHeight = 12;
+    bool dragSelecting = false;
+    bool thumbDragging = false;
+    juce::Image thumbImage;
+    // The scroll position, the position last asked for and the row at the top of the view.
+    ScrollArithmetic::ScrollState scroll;
+    // The library changed since it was loaded from (or written to) the default library file.
+    bool libraryChanged = false;
+
+private:
+    void scrollStep(int newPosition);
+    void notifySelection();
+    void selectRowShowingEntry(int entryIndex);
+
+    std::unique_ptr<FileMan> saveDialog;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KelFile)
+};

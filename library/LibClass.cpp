@@ -1,0 +1,566 @@
+#include "library/LibClass.h"
+
+#include "device/PluginStateLayout.h"
+#include "device/VarnexAudioProcessor.h"
+#include "library/FileMan.h"
+#include "library/LibraryEntry.h"
+#include "library/LibraryFile.h"
+#include "model/Bank_Program.h"
+#include "model/ProgramConstants.h"
+#include "model/ProgramName.h"
+
+namespace
+{
+struct ButtonRow
+{
+    const char* caption;
+    int id;
+    const char* helpText;
+};
+
+const ButtonRow buttonTable[LibClass::buttonTotal] = {
+    { "LOAD", LibClass::loadId, "Load Library or Bank Files" },
+    { "SAVE", LibClass::saveId, "Save Library File" },
+    { "CLEAR ALL", LibClass::clearAllId, "Remove all items from Library" },
+    { "APPLY", LibClass::applyId, "Apply selected program and set as the current program" },
+    { "RENAME", LibClass::renameId, "Rename selected program in the Library" },
+    { "DELETE", LibClass::deleteId, "Delete selected program from the Library" },
+    { "ADD CURRENT", LibClass::addCurrentId, "Add the current program to the Library" },
+    { "DONE", LibClass::doneId, "" },
+};
+
+constexpr int programsTaken = 40;
+constexpr juce::uint32 ruleColour = 0xff0a0a0a;
+constexpr juce::uint32 helpTextColour = 0xffcebdbd;
+
+// The first `count` programs of the byte data, 128 bytes each, bytes beyond the data as 0.
+ByteArray programsOf(const ByteArray& data, int count)
+{
+    ByteArray programs;
+    programs.reserve((size_t) count * programSize);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto program = programAt(data, i);
+        programs.insert(programs.end(), program.begin(), program.end());
+    }
+    return programs;
+}
+} // namespace
+
+LibClass::LibClass(VarnexAudioProcessor* processorToUse)
+    : processor(processorToUse)
+{
+    list = std::make_unique<KelFile>();
+    addAndMakeVisible(*list);
+    list->addListener(this);
+    list->rowHeight = 34;
+    list->numberFontHeight = 14;
+    list->nameFontHeight = 15;
+    list->categoryFontHeight = 12;
+    list->rowColours = { 0xffaaaaaa, 0xffcccccc, 0xffbbbbbb, 0xffeeeeee, 0xffffffff, 0xffffffff };
+    list->backgroundColour = background;
+
+    captionLabel.backgroundColour = background;
+    captionLabel.textColour = 0xffffffff;
+    captionLabel.fontHeight = 16.0f;
+    captionLabel.fontStyle = 1;
+    captionLabel.justification = juce::Justification::left;
+    captionLabel.setBounds(400, 16, 200, 20);
+    addAndMakeVisible(captionLabel);
+
+    for (const auto& row : buttonTable)
+    {
+        auto* button = buttons.add(new LibBut(row.caption, row.id));
+        addChildComponent(button);
+        button->helpText = row.helpText;
+        button->setVisible(true);
+        button->addListener(this);
+    }
+    buttons[applyButton]->setVisible(false);
+    setSize(500, 600);
+    updateButtons();
+
+    categoryBar = std::make_unique<CatContainer>();
+    categoryBar->backgroundColour = background;
+    for (auto* label : categoryBar->countLabels)
+        label->backgroundColour = background;
+    addAndMakeVisible(*categoryBar);
+    categoryBar->placeChildren();
+    categoryBar->setBounds(400, 140, 440, 380);
+    categoryBar->addListener(this);
+
+    helpLabel.setFont(juce::Font(15.0f, juce::Font::plain));
+    helpLabel.setJustificationType(juce::Justification::centredLeft);
+    helpLabel.setEditable(false);
+    helpLabel.setColour(juce::Label::textColourId, juce::Colour(helpTextColour));
+    helpLabel.setSize(400, 24);
+    addAndMakeVisible(helpLabel);
+
+    updateCounts();
+}
+
+LibClass::~LibClass()
+{
+    // Only a library this page changed is written: a second plug-in instance that merely opened
+    // its library must not overwrite what another one saved. A failed write keeps the old file.
+    if (list->libraryChanged)
+        list->writeLibraryFile(defaultLibraryFile());
+
+    importDialog.reset();
+    inputOverlay.reset();
+    buttons.clear();
+}
+
+void LibClass::loadDefaultLibrary()
+{
+    list->loadLibraryFile(defaultLibraryFile());
+}
+
+//==============================================================================
+void LibClass::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(backgroundColour));
+    g.setColour(juce::Colour(ruleColour));
+    g.fillRect(0, 4, getWidth(), 2);
+}
+
+void LibClass::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    list->listWidth = 302;
+    list->setBounds(20, 10, 334, 15 * 34);
+
+    const int x = w - 120;
+    const int ys[buttonTotal] = { 10, 50, 90, 0, h - 130, h - 170, h - 210, h - 40 };
+    for (int i = 0; i < buttonTotal; ++i)
+        if (i != applyButton)
+            buttons[i]->setBounds(x, ys[i], 100, 34);
+
+    updateButtons();
+    helpLabel.setBounds(400, h - 30, 400, 24);
+
+    if (inputOverlay != nullptr && inputOverlay->isVisible())
+        inputOverlay->setBounds(getLocalBounds());
+}
+
+void LibClass::mouseDown(const juce::MouseEvent&)
+{
+    categoryClicked(list->filterCategory, nullptr);
+}
+
+//==============================================================================
+bool LibClass::hasSelection() const noexcept
+{
+    return list->rowCount > 0 && list->isEntry(list->selectedEntry);
+}
+
+void LibClass::updateButtons()
+{
+    const bool hasRows = list->rowCount > 0;
+    const bool visible[buttonTotal] = { true, hasRows, hasRows, false, hasSelection(), hasSelection(), true, true };
+
+    for (int i = 0; i < buttonTotal; ++i)
+        if (buttons[i]->isVisible() != visible[i])
+            buttons[i]->setVisible(visible[i]);
+}
+
+void LibClass::applySelectedEntry()
+{
+    if (! hasSelection())
+        return;
+
+    juce::MemoryBlock chunk;
+    appendStringBytes(programStateHeader(), chunk);
+    chunk.append(list->entryData(list->selectedEntry), programSize);
+    processor->setCurrentProgramStateInformation(chunk.getData(), (int) chunk.getSize());
+
+    updateButtons();
+}
+
+void LibClass::updateCounts()
+{
+    for (int i = 0; i < 26; ++i)
+    {
+        const int count = list->categoryCounts[(size_t) i];
+        auto* label = categoryBar->countLabels[(size_t) i];
+        label->text = count > 0 ? juce::String(count) : juce::String();
+        label->repaint();
+    }
+
+    auto* sizeLabel = categoryBar->countLabels[CatContainer::allButton];
+    sizeLabel->text = "Size: " + juce::String(list->entryTotal());
+    sizeLabel->repaint();
+}
+
+//==============================================================================
+void LibClass::kelFileChanged(int code, int)
+{
+    if (code == KelFileListener::rowsRebuilt)
+        updateCounts();
+    updateButtons();
+    applySelectedEntry();
+}
+
+void LibClass::kelFileDoubleClicked(int, int)
+{
+    auto* done = buttons[doneButton];
+    done->listeners.call(*done, [done](LibButListener& l) { l.libButClicked(done, doneId); });
+}
+
+void LibClass::categoryClicked(int index, StBut*)
+{
+    if (index == CatContainer::allButton)
+    {
+        captionLabel.text = {};
+        list->refreshList(0);
+    }
+    else
+    {
+        captionLabel.text = categoryText(index);
+        list->filterCategory = index;
+        list->refreshList(1);
+    }
+    captionLabel.repaint();
+}
+
+//==============================================================================
+void LibClass::libButMouseEnter(LibBut* button, int)
+{
+    helpLabel.setText(button != nullptr ? button->helpText : juce::String(), juce::dontSendNotification);
+}
+
+void LibClass::libButMouseExit(LibBut*, int)
+{
+    helpLabel.setText({}, juce::dontSendNotification);
+}
+
+void LibClass::libButClicked(LibBut* button, int id)
+{
+    if (! buttons.contains(button))
+        return;
+
+    switch (id)
+    {
+        case loadId:
+        {
+            ParDes menu;
+            fillImportMenu(menu);
+            menuRunner(menu, buttons[loadButton], [self = juce::Component::SafePointer<LibClass>(this)](int chosen) {
+                if (self != nullptr)
+                    self->importMenuChosen(chosen);
+            });
+            break;
+        }
+        case saveId:
+            saveThen({});
+            updateButtons();
+            break;
+        case clearAllId:
+            if (list->entryTotal() > 0)
+                showMessageBox("Save Current Library?", "CANCEL", "YES", "NO", clearCode, saveFirstId);
+            else
+                list->refreshList(0);
+            updateButtons();
+            break;
+        case applyId:
+            applySelectedEntry();
+            break;
+        case renameId:
+            if (hasSelection())
+            {
+                const auto name = entryNameText(list->library, list->selectedEntry);
+                showTextInput("Rename " + name + " :", name, entryCategory(list->library, list->selectedEntry), "CANCEL",
+                              "OK", renameCode);
+            }
+            break;
+        case deleteId:
+            if (hasSelection())
+                showMessageBox("Delete " + entryNameText(list->library, list->selectedEntry) + "  ?", "CANCEL", "OK", {},
+                               deleteCode, 0);
+            updateButtons();
+            break;
+        case addCurrentId:
+        {
+            const auto program = currentProgramBytes();
+            juce::String name;
+            {
+                const juce::ScopedLock sl(processor->engine.lock);
+                name = processor->engine.programGroup->currentName();
+            }
+            if (containsEntry(list->library, program.data()))
+                showMessageBox(name + "  Program already exists in the library.", {}, {}, "OK", noticeCode, 0);
+            else
+                showTextInput("Program name:", name + " ", program[categoryOffset], "CANCEL", "OK", addCode);
+            break;
+        }
+        default:
+            break; // DONE: the library window closes
+    }
+}
+
+ByteArray LibClass::currentProgramBytes() const
+{
+    const juce::ScopedLock sl(processor->engine.lock);
+    return programsOf(processor->engine.programGroup->currentProgram, 1);
+}
+
+//==============================================================================
+void LibClass::fillImportMenu(ParDes& menu) const
+{
+    menu.addMenuItem(fromLibraryFile, "From Library File");
+    menu.addMenuItem(fromProgramGroupFile, "From Program Group File");
+    menu.addMenuItem(-1, {});
+    for (int group = 0; group < MidiCntrState::numGroups; ++group)
+    {
+        if (group == 5)
+            menu.addMenuItem(-1, {});
+        const auto* g = group < processor->engine.groups.size() ? processor->engine.groups[group] : nullptr;
+        menu.addMenuItem(firstGroupItem + group, "Load From " + (g != nullptr ? g->name : juce::String()));
+    }
+    menu.addMenuItem(-1, {});
+    menu.addMenuItem(fromPresetBank, "Import from FX Preset Bank");
+}
+
+void LibClass::commitOrAsk()
+{
+    if (list->entryTotal() > 0)
+        showMessageBox("Append Programs?", "CANCEL", "YES", "NO", importCode, appendId);
+    else
+        list->commitImport(false);
+}
+
+void LibClass::importMenuChosen(int itemId)
+{
+    if (itemId >= firstGroupItem && itemId < firstGroupItem + MidiCntrState::numGroups)
+    {
+        {
+            const juce::ScopedLock sl(processor->engine.lock);
+            const auto* group = processor->engine.groups[itemId - firstGroupItem];
+            if (group == nullptr)
+                return;
+            list->importBankPrograms(*group, programsTaken);
+        }
+        commitOrAsk();
+        updateButtons();
+    }
+    else if (itemId == fromPresetBank)
+    {
+        ByteArray presets;
+        {
+            const juce::ScopedLock sl(processor->engine.lock);
+            presets = programsOf(processor->engine.programGroup->data, programsTaken);
+        }
+        list->importRawEntries(presets, 0);
+        commitOrAsk();
+        updateButtons();
+    }
+    else if (itemId == fromProgramGroupFile)
+    {
+        list->staging.clear();
+        importDialog = std::make_unique<FileMan>();
+        importDialog->loadProgramGroup([self = juce::Component::SafePointer<LibClass>(this)](bool read) {
+            if (self != nullptr)
+                self->programGroupFileRead(read);
+        });
+    }
+    else if (itemId == fromLibraryFile)
+    {
+        importDialog = std::make_unique<FileMan>();
+        importDialog->browseForFile(FileMan::openMode, FileKind::programLibrary, {},
+                                    [self = juce::Component::SafePointer<LibClass>(this)](bool confirmed) {
+                                        if (self != nullptr)
+                                            self->libraryFileChosen(confirmed);
+                                    });
+    }
+}
+
+void LibClass::programGroupFileRead(bool read)
+{
+    const auto* result = importDialog != nullptr ? importDialog->resultProgram.get() : nullptr;
+    if (read && result != nullptr && result->messageCount > 0)
+    {
+        Bank_Program group({});
+        group.loadGroupFromDumps(result->data);
+        list->importBankPrograms(group, result->messageCount);
+        if (! list->staging.empty())
+            commitOrAsk();
+    }
+    updateButtons();
+}
+
+void LibClass::libraryFileChosen(bool confirmed)
+{
+    if (! confirmed || importDialog == nullptr)
+    {
+        list->staging.clear();
+        updateButtons();
+        return;
+    }
+
+    list->importLibraryFileData(importDialog->readFileData(importDialog->chosenFile));
+    commitOrAsk();
+    updateButtons();
+}
+
+//==============================================================================
+void LibClass::showTextInput(const juce::String& message, const juce::String& fieldText, int category,
+                             const juce::String& cancelText, const juce::String& confirmText, int code)
+{
+    if (inputOverlay == nullptr)
+    {
+        inputOverlay = std::make_unique<TextInputCont>();
+        addChildComponent(*inputOverlay);
+        inputOverlay->addListener(this);
+    }
+    inputOverlay->setBounds(getLocalBounds());
+    inputOverlay->setVisible(true);
+    inputOverlay->toFront(false);
+    inputOverlay->textField.setVisible(true);
+    inputOverlay->show(message + " ", fieldText, cancelText, confirmText, {}, category, code, 0);
+}
+
+void LibClass::showMessageBox(const juce::String& message, const juce::String& cancelText, const juce::String& confirmText,
+                              const juce::String& noText, int code, int id)
+{
+    if (inputOverlay == nullptr)
+    {
+        inputOverlay = std::make_unique<TextInputCont>();
+        addChildComponent(*inputOverlay);
+        inputOverlay->addListener(this);
+    }
+    inputOverlay->setBounds(getLocalBounds());
+    inputOverlay->setVisible(true);
+    inputOverlay->toFront(false);
+    inputOverlay->textField.setVisible(false);
+    inputOverlay->show(message + " ", {}, cancelText, confirmText, noText, -1, code, id);
+}
+
+void LibClass::hideOverlay()
+{
+    if (inputOverlay == nullptr)
+        return;
+    inputOverlay->setVisible(false);
+    inputOverlay->setBounds(-100, -100, 50, 50);
+}
+
+void LibClass::reportWriteFailure(const juce::File& file)
+{
+    showMessageBox("The library could not be written to \"" + file.getFileName() + "\"; nothing was changed.", {}, {},
+                   "OK", noticeCode, 0);
+}
+
+void LibClass::saveThen(std::function<void()> afterSave)
+{
+    list->saveLibraryAs([self = juce::Component::SafePointer<LibClass>(this), afterSave = std::move(afterSave)](
+                            KelFile::SaveResult result, const juce::File& file) {
+        if (self == nullptr)
+            return;
+        if (result == KelFile::SaveResult::failed)
+            self->reportWriteFailure(file);
+        else if (result == KelFile::SaveResult::saved && afterSave)
+            afterSave();
+        self->updateButtons();
+    });
+}
+
+//==============================================================================
+void LibClass::textMsgConfirmed(int code, int id)
+{
+    hideOverlay();
+
+    if (code == importCode && id == appendId)
+    {
+        list->commitImport(true);
+    }
+    else if (code == importCode && id == saveFirstId)
+    {
+        // The library is replaced only once it is safely in a file; a cancelled or failed save
+        // keeps it.
+        saveThen([this] { list->commitImport(false); });
+    }
+    else if (code == clearCode && id == saveFirstId)
+    {
+        saveThen([this] { list->clearLibrary(); });
+    }
+    else if (code == deleteCode)
+    {
+        if (hasSelection())
+            list->removeEntry(list->selectedEntry);
+    }
+    else if (code == renameCode)
+    {
+        renameSelectedEntry();
+    }
+    else if (code == addCode)
+    {
+        addCurrentProgram();
+    }
+
+    updateButtons();
+}
+
+void LibClass::textMsgDeclined(int code, int id)
+{
+    hideOverlay();
+
+    if (code == importCode && id == appendId)
+    {
+        showMessageBox("Save the Current Library?", "CANCEL", "YES", "NO", importCode, saveFirstId);
+        return;
+    }
+
+    if (code == importCode && id == saveFirstId)
+    {
+        list->commitImport(false);
+        updateButtons();
+    }
+    else if (code == clearCode && id == saveFirstId)
+    {
+        list->clearLibrary();
+        updateButtons();
+    }
+}
+
+void LibClass::textMsgCancelled(int, int)
+{
+    hideOverlay();
+}
+
+void LibClass::renameSelectedEntry()
+{
+    if (hasSelection() && inputOverlay != nullptr)
+    {
+        const auto text = inputOverlay->textField.getText();
+        if (text.isNotEmpty())
+        {
+            const int base = list->selectedEntry * programSize;
+            writeProgramName(list->library, base, text);
+            if (inputOverlay->category >= 0)
+                list->library[(size_t) (base + categoryOffset)] = (uint8_t) inputOverlay->category;
+            list->libraryChanged = true;
+
+            categoryClicked(list->filterCategory, nullptr);
+            list->repaint();
+        }
+    }
+    updateButtons();
+}
+
+void LibClass::addCurrentProgram()
+{
+    if (inputOverlay == nullptr)
+        return;
+
+    auto program = currentProgramBytes();
+    if (inputOverlay->category >= 0)
+        program[categoryOffset] = (uint8_t) inputOverlay->category;
+
+    auto name = inputOverlay->textField.getText();
+    if (name.isEmpty())
+        name = "Untitled";
+
+    list->addProgramEntry(name, program);
+    updateButtons();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "controls/pages/CatContainer.h"
+#include "controls/pages/CatListener.h"
+#include "controls/widgets/KelWidget.h"
+#include "controls/widgets/SimpleLabel.h"
+#include "library/KelFile.h"
+#include "library/KelFileListener.h"
+#include "library/LibBut.h"
+#include "library/LibButListener.h"
+#include "library/TextInputCont.h"
+#include "library/textmsgListener.h"
+#include "panel/MenuRunner.h"
+
+#include <memory>
+
+class FileMan;
+class VarnexAudioProcessor;
+
+// The LIBRARY page of the library window: the program library list (KelFile) with its category
+// bar and counts, eight command buttons with help texts, a help line, the caption of the active
+// category and the question overlay (TextInputCont). From here the user imports programs (library
+// and group files, the ten groups, the host's 40 presets), saves, clears, renames, deletes and
+// adds entries; selecting a row applies its entry to the processor's current program at once
+// (through the program state, so the host's slot follows), which is how the library is heard.
+//
+// Menus and file dialogs are asynchronous: each answer is dispatched by a plain function
+// (importMenuChosen, the textmsgListener answers) that tests call directly. When the page goes
+// it writes the library to the default library file, if the page changed it since it was
+// loaded. Message thread only.
+class LibClass : public KelWidget,
+                 public LibButListener,
+                 public textmsgListener,
+                 public KelFileListener,
+                 public CatListener
+{
+public:
+    // Button ids, in the order of `buttons`.
+    enum ButtonId
+    {
+        loadId = 1319,
+        saveId = 1209,
+        clearAllId = 1205,
+        applyId = 1206,
+        renameId = 1203,
+        deleteId = 1204,
+        addCurrentId = 1207,
+        doneId = 1201
+    };
+    enum ButtonIndex { loadButton, saveButton, clearAllButton, applyButton, renameButton, deleteButton, addCurrentButton, doneButton, buttonTotal };
+
+    // Import menu items: 100..109 the processor's groups, then these.
+    enum ImportItem { fromLibraryFile = 200, fromProgramGroupFile = 300, fromPresetBank = 777, firstGroupItem = 100 };
+
+    // Question codes and ids of the overlay.
+    enum Question
+    {
+        importCode = 256,
+        clearCode = 768,
+        deleteCode = 1024,
+        renameCode = 1280,
+        addCode = 1536,
+        noticeCode = 0,
+        appendId = 5,
+        saveFirstId = 6
+    };
+
+    static constexpr juce::uint32 background = 0xff373535;
+
+    explicit LibClass(VarnexAudioProcessor* processorToUse);
+    // Writes the library to the default library file when this page changed it since it was
+    // loaded (an empty library writes nothing), then deletes its children.
+    ~LibClass() override;
+
+    // The default library's load, as the library window does it at the page's first showing.
+    void loadDefaultLibrary();
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    void textMsgConfirmed(int code, int id) override;
+    void textMsgDeclined(int code, int id) override;
+    void textMsgCancelled(int code, int id) override;
+
+    void libButClicked(LibBut* button, int id) override;
+    void libButMouseEnter(LibBut* button, int id) override;
+    void libButMouseExit(LibBut* button, int id) override;
+
+    void kelFileChanged(int code, int value) override;
+    void kelFileDoubleClicked(int, int) override;
+
+    void categoryClicked(int index, StBut* button) override;
+
+    // The question overlay, created at the first question: the message and one blank, with the
+    // text field shown (showTextInput) or hidden (showMessageBox, no category chooser).
+    void showTextInput(const juce::String& message, const juce::String& fieldText, int category,
+                       const juce::String& cancelText, const juce::String& confirmText, int code);
+    void showMessageBox(const juce::String& message, const juce::String& cancelText, const juce::String& confirmText,
+                        const juce::String& noText, int code, int id);
+
+    // LOAD's menu, as it is shown (its items, separators as id -1).
+    void fillImportMenu(ParDes& menu) const;
+    // The import menu's answer: stages the chosen programs and commits them (asking first when
+    // the library holds entries). 0 (dismissed) does nothing.
+    void importMenuChosen(int itemId);
+
+    // Shows or hides the buttons by the list's state.
+    void updateButtons();
+    // Applies the selected entry to the processor's current program and host slot, when there is
+    // a selection.
+    void applySelectedEntry();
+
+    VarnexAudioProcessor* processor;
+    juce::uint32 backgroundColour = background;
+    juce::OwnedArray<LibBut> buttons;
+    std::unique_ptr<KelFile> list;
+    juce::Label helpLabel;
+    std::unique_ptr<TextInputCont> inputOverlay;
+    std::unique_ptr<CatContainer> categoryBar;
+    SimpleLabel captionLabel;
+
+    // Shows LOAD's menu; tests put a runner of their own in place.
+    MenuRunner menuRunner = asyncMenuRunner();
+
+private:
+    bool hasSelection() const noexcept;
+    void hideOverlay();
+    void commitOrAsk();
+    void saveThen(std::function<void()> afterSave);
+    void reportWriteFailure(const juce::File& file);
+    void updateCounts();
+    ByteArray currentProgramBytes() const;
+    void renameSelectedEntry();
+    void addCurrentProgram();
+    void programGroupFileRead(bool read);
+    void libraryFileChosen(bool confirmed);
+
+    // The dialog of the import that waits for the user's answer.
+    std::unique_ptr<FileMan> importDialog;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LibClass)
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "controls/widgets/KelWidget.h"
+#include "library/LibBut.h"
+#include "library/LibButListener.h"
+#include "library/PlugFileListener.h"
+#include "library/Plugin_File.h"
+#include "library/TextInputCont.h"
+#include "library/TextSetCurCont.h"
+#include "library/textSetCurListener.h"
+#include "library/textmsgListener.h"
+#include "panel/MenuRunner.h"
+
+#include <memory>
+
+class FileMan;
+class VarnexAudioProcessor;
+
+// The PRESET BANK page of the library window: the processor's working group (the host's 40
+// programs, called presets here) in the preset list, and the commands LOAD (a preset file, a
+// preset bank file, a program group file or one of the ten groups), SAVE (the host program as a
+// preset file, the whole bank as a bank file), RENAME, SET CURRENT and DONE. Selecting a preset
+// makes it the processor's current program at once.
+//
+// A preset file is exactly the processor's program state and a bank file exactly its bank state,
+// so either edition reads the other's files and the host's saved state. A file that is not one
+// whole such state is refused with a message on the page and changes nothing; files are written
+// atomically, and a failed write keeps the old file and says so.
+//
+// Menus and file dialogs are asynchronous: their answers go through plain functions
+// (loadMenuChosen, saveMenuChosen, the file readers and writers) that tests call directly.
+// Message thread only.
+class Plugin_Bank : public KelWidget,
+                    public LibButListener,
+                    public textmsgListener,
+                    public PlugFileListener,
+                    public juce::ChangeBroadcaster,
+                    public textSetCurListener
+{
+public:
+    enum ButtonIndex { loadButton, saveButton, applyButton, renameButton, setCurrentButton, doneButton, buttonTotal };
+    enum ButtonId { loadId = 1211, saveId = 1209, applyId = 1206, renameId = 1203, setCurrentId = 1316, doneId = 1201 };
+
+    // LOAD's and SAVE's menu items; 100..109 load group 0..9.
+    enum MenuItem
+    {
+        loadBankFile = 10,
+        loadPresetFile = 11,
+        loadGroupFile = 14,
+        firstGroupItem = 100,
+        saveBankFile = 20,
+        savePresetFile = 21
+    };
+
+    // Question codes of the overlay: the rename, and a notice that only needs its OK.
+    enum Question { noticeCode = 0, renameCode = 1203 };
+
+    static constexpr juce::uint32 background = 0xff373535;
+    static constexpr int numPresets = 40;
+
+    explicit Plugin_Bank(VarnexAudioProcessor& processorToUse);
+    ~Plugin_Bank() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    void textMsgConfirmed(int code, int id) override;
+    void textMsgDeclined(int code, int id) override;
+    void textMsgCancelled(int code, int id) override;
+
+    void textSetCurConfirmed(int slot) override;
+    void textSetCurCancelled() override;
+
+    void libButClicked(LibBut* button, int id) override;
+    void libButMouseEnter(LibBut* button, int id) override;
+    void libButMouseExit(LibBut* button, int id) override;
+
+    void plugFileChanged(int code, int value) override;
+    void plugFileDoubleClicked() override;
+
+    // Shows each button by the list's state: LOAD, SET CURRENT and DONE always, SAVE when the
+    // list has rows, RENAME when a preset is selected, APPLY never.
+    void updateBankButtons();
+
+    // SET CURRENT: shows and prepares the import dialog (built at its first use).
+    void openImportDialog();
+
+    // Stores the overlay's name (unless the field is empty) and category into the slot; a
+    // negative slot does nothing.
+    void applyPresetRename(int slot);
+
+    // LOAD's and SAVE's menus as they are shown (separators as id -1).
+    void fillLoadMenu(ParDes& menu) const;
+    void fillSaveMenu(ParDes& menu) const;
+
+    // The menus' answers; 0 (dismissed) does nothing.
+    void loadMenuChosen(int itemId);
+    void saveMenuChosen(int itemId);
+
+    // What follows a file dialog's answer. Readers refuse (with a message on the page, changing
+    // nothing) a file that is not one whole state of its kind; they return whether it was taken.
+    // Writers replace the file atomically and say so on the page when that failed.
+    bool readPresetFile(const juce::File& file);
+    bool readBankFile(const juce::File& file);
+    // Returns the number of programs copied into the working group (0: nothing changed).
+    int readProgramGroupFile(FileMan& reader);
+    bool writePresetFile(const juce::File& file);
+    bool writeBankFile(const juce::File& file);
+
+    // Shows a notice on the page with an OK button.
+    void showNotice(const juce::String& message);
+
+    VarnexAudioProcessor& processor;
+    std::unique_ptr<TextSetCurCont> importDialog;
+    juce::Label helpLabel;
+    juce::OwnedArray<LibBut> buttons;
+    std::unique_ptr<Plugin_File> list;
+    std::unique_ptr<TextInputCont> inputOverlay;
+
+    // Shows LOAD's and SAVE's menus; tests put a runner of their own in place.
+    MenuRunner menuRunner = asyncMenuRunner();
+
+private:
+    void hideOverlay();
+    void hideImportDialog();
+    void showRenameQuestion();
+    void browse(int mode, int kind, const juce::String& defaultName, std::function<void(const juce::File&)> then);
+    int hostSlot();
+
+    // The file dialog waiting for the user's answer.
+    std::unique_ptr<FileMan> fileDialog;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Plugin_Bank)
+};

@@ -1,0 +1,334 @@
+#include "library/Plugin_File.h"
+
+#include "device/VarnexAudioProcessor.h"
+#include "library/LibraryEntry.h"
+#include "model/Bank_Program.h"
+#include "model/ProgramConstants.h"
+
+#include <ArtworkData.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr juce::uint32 selectedRowFill = 0xff7b7f95;
+constexpr juce::uint32 rowFill = 0xff3b3b43;
+constexpr juce::uint32 trackFill = 0x50323030;
+constexpr juce::uint32 trackOutline = 0x5a4b4f57;
+constexpr int numberX = 7;
+constexpr int nameX = 44;
+
+// The category byte of a slot; 0 when the group's data ends before it.
+int slotCategory(const Bank_Program& group, int slot)
+{
+    const auto at = (size_t) slot * (size_t) programSize + (size_t) categoryOffset;
+    return at < group.data.size() ? group.data[at] : 0;
+}
+} // namespace
+
+Plugin_File::Plugin_File(VarnexAudioProcessor& processorToUse)
+    : processor(processorToUse),
+      thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize))
+{
+    for (int i = 0; i < numRows; ++i)
+        rowSlots[(size_t) i] = i;
+    setOpaque(true);
+    setWantsKeyboardFocus(true);
+    setVisible(true);
+}
+
+Plugin_File::~Plugin_File()
+{
+    stopTimer();
+}
+
+void Plugin_File::addListener(PlugFileListener* listener)
+{
+    listeners.add(listener);
+}
+
+int Plugin_File::visibleRows() const noexcept
+{
+    return ScrollArithmetic::visibleRowCount(getHeight(), rowHeight);
+}
+
+void Plugin_File::notify(int code)
+{
+    listeners.call(*this, [code](PlugFileListener& l) { l.plugFileChanged(code, 0); });
+}
+
+void Plugin_File::updateThumb()
+{
+    const int v = visibleRows();
+    thumbRatio = ScrollArithmetic::rowsPerPixel(rowCount, v, getHeight(), thumbHeight);
+    thumbTop = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, v, getHeight(), thumbHeight);
+}
+
+void Plugin_File::scrollStep(int newPosition)
+{
+    if (ScrollArithmetic::scrollTo(scroll, newPosition, rowCount, visibleRows()))
+    {
+        updateThumb();
+        repaint();
+    }
+}
+
+//==============================================================================
+void Plugin_File::selectPreset()
+{
+    int index = processor.engine.hostProgramIndex.load();
+    if (index < 0)
+    {
+        index = 0;
+        processor.engine.hostProgramIndex = 0;
+    }
+
+    if (index >= rowCount || index == selectedRow)
+        return;
+
+    selectedRow = index;
+    selectedSlot = rowSlots[(size_t) index];
+    scroll.firstVisibleRow = std::min(ScrollArithmetic::maxScrollPosition(rowCount, visibleRows()), index);
+    repaint();
+}
+
+void Plugin_File::stepSelection(int step)
+{
+    int row = selectedRow;
+    if (step < 0 && row >= 1 && row <= rowCount)
+        --row;
+    else if (step > 0 && row >= -1 && row + 1 < rowCount)
+        ++row;
+    else
+        return;
+
+    selectedRow = row;
+    selectedSlot = rowSlots[(size_t) row];
+    repaint();
+    notify(PlugFileListener::rowSelected);
+}
+
+void Plugin_File::copyGroupIntoBank(const Bank_Program& source, int count)
+{
+    // The working group holds the host's 40 programs and never grows: a longer source gives its
+    // first 40.
+    const int n = std::min(count, numRows);
+    ByteArray program((size_t) programSize);
+
+    const juce::ScopedLock sl(processor.engine.lock);
+    auto& group = *processor.engine.programGroup;
+    for (int i = 0; i < n; ++i)
+    {
+        for (int b = 0; b < programSize; ++b)
+        {
+            const size_t at = (size_t) i * (size_t) programSize + (size_t) b;
+            program[(size_t) b] = at < source.data.size() ? source.data[at] : 0;
+        }
+        group.setSlotFromBlock(i, program);
+    }
+}
+
+//==============================================================================
+void Plugin_File::paintRow(juce::Graphics& g, int row, const juce::String& name, int category, bool selected) const
+{
+    const int w = listWidth - 4;
+    const int h = rowHeight;
+
+    g.setColour(juce::Colour(backgroundColour));
+    g.fillRect(0, 0, w, h);
+
+    const auto box = juce::Rectangle<float>(0.0f, 4.0f, (float) w, 26.0f);
+    g.setColour(juce::Colour(selected ? selectedRowFill : rowFill));
+    g.fillRoundedRectangle(box, 4.0f);
+    g.setColour(juce::Colours::black);
+    g.drawRoundedRectangle(box, 4.0f, 2.0f);
+
+    const int style = selected ? juce::Font::bold : juce::Font::plain;
+    const size_t colours = selected ? 3 : 0;
+
+    g.setColour(juce::Colour(rowColours[colours]));
+    g.setFont(juce::Font("Arial", (float) numberFontHeight, style));
+    g.drawSingleLineText(juce::String(row + 1), numberX, 18);
+
+    g.setColour(juce::Colour(rowColours[colours + 1]));
+    g.setFont(juce::Font("Arial", (float) nameFontHeight, style));
+    g.drawSingleLineText(name, nameX, 22);
+
+    g.setColour(juce::Colour(rowColours[colours + 2]));
+    g.setFont(juce::Font("Arial", (float) categoryFontHeight, style));
+    g.drawText(entryCategoryText((uint8_t) std::min(category, 255)), juce::Rectangle<int>(0, 6, listWidth - 20, 20),
+               juce::Justification::bottomRight, true);
+}
+
+void Plugin_File::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(backgroundColour));
+
+    const int v = visibleRows();
+    const int shown = std::min(v, rowCount);
+    if (shown > 0 && listWidth > 4 && rowHeight > 0)
+    {
+        // The names and categories as they are now, read under the engine's lock and drawn
+        // without it.
+        std::array<juce::String, numRows> names;
+        std::array<int, numRows> categories {};
+        {
+            const juce::ScopedLock sl(processor.engine.lock);
+            const auto& group = *processor.engine.programGroup;
+            for (int i = 0; i < shown; ++i)
+            {
+                const int row = scroll.firstVisibleRow + i;
+                if (row < 0 || row >= rowCount)
+                    continue;
+                const int slot = rowSlots[(size_t) row];
+                names[(size_t) i] = group.slotName(slot);
+                categories[(size_t) i] = slotCategory(group, slot);
+            }
+        }
+
+        // Each row is drawn into an image of its own size, so nothing spills into the next row
+        // or the scroll bar.
+        juce::Image rowImage(juce::Image::ARGB, listWidth - 4, rowHeight, false);
+        for (int i = 0; i < shown; ++i)
+        {
+            const int row = scroll.firstVisibleRow + i;
+            if (row < 0 || row >= rowCount)
+                continue;
+            {
+                juce::Graphics rg(rowImage);
+                paintRow(rg, row, names[(size_t) i], categories[(size_t) i], row == selectedRow);
+            }
+            g.drawImageAt(rowImage, 0, i * rowHeight);
+        }
+    }
+
+    updateThumb();
+    if (ScrollArithmetic::needsScrollBar(rowCount, v))
+    {
+        const auto track = juce::Rectangle<float>((float) (listWidth + 3), 0.0f, 24.0f, (float) getHeight());
+        g.setColour(juce::Colour(trackFill));
+        g.fillRoundedRectangle(track, 3.0f);
+        g.setColour(juce::Colour(trackOutline));
+        g.drawRoundedRectangle(track, 3.0f, 2.1f);
+        g.setOpacity(1.0f);
+        g.drawImageAt(thumbImage, listWidth + 2, thumbTop);
+    }
+}
+
+void Plugin_File::resized()
+{
+    // A shorter list may leave the view past its last row: bring it back before anything reads it.
+    scroll.firstVisibleRow = std::clamp(scroll.firstVisibleRow, 0, ScrollArithmetic::maxScrollPosition(rowCount, visibleRows()));
+    updateThumb();
+}
+
+bool Plugin_File::keyPressed(const juce::KeyPress&)
+{
+    return false;
+}
+
+//==============================================================================
+void Plugin_File::mouseDown(const juce::MouseEvent& event)
+{
+    pressedInList = false;
+    draggingThumb = false;
+    // Focus goes only to a list on screen.
+    if (isShowing())
+        grabKeyboardFocus();
+
+    const int x = event.x;
+    const int y = event.y;
+    const int barStart = listWidth - scrollBarReach;
+
+    if (x > 0 && x < barStart)
+    {
+        pressedInList = true;
+        const int row = ScrollArithmetic::rowAt(y, rowHeight, scroll.firstVisibleRow, rowCount);
+        if (row < 0)
+            return;
+        selectedRow = row;
+        selectedSlot = rowSlots[(size_t) row];
+        repaint();
+
+        const juce::Component::SafePointer<Plugin_File> alive(this);
+        notify(PlugFileListener::rowSelected);
+        if (alive == nullptr || ! isPopupClick(event))
+            return;
+
+        bool inColumn = false;
+        int start = 0;
+        for (int c = 0; c < std::min(columnCount, (int) columnWidths.size()); ++c)
+        {
+            inColumn = inColumn || (x > start && x < start + columnWidths[(size_t) c]);
+            start += columnWidths[(size_t) c];
+        }
+        notify(inColumn ? PlugFileListener::popupInColumn : PlugFileListener::popupOutsideColumns);
+        return;
+    }
+
+    if (x <= barStart || ! ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
+        return;
+
+    updateThumb();
+    if (y > thumbTop && y < thumbTop + thumbHeight)
+    {
+        draggingThumb = true;
+    }
+    else if (y < thumbTop)
+    {
+        scrollDirection = 1;
+        scrollStep(scroll.scrollPosition - 1);
+        startTimer(repeatIntervalMs);
+    }
+    else if (y > thumbTop + thumbHeight)
+    {
+        scrollDirection = 0;
+        scrollStep(scroll.scrollPosition + 1);
+        startTimer(repeatIntervalMs);
+    }
+}
+
+void Plugin_File::timerCallback()
+{
+    scrollStep(scroll.scrollPosition + (scrollDirection == 1 ? -1 : 1));
+}
+
+void Plugin_File::mouseUp(const juce::MouseEvent&)
+{
+    stopTimer();
+}
+
+void Plugin_File::mouseDrag(const juce::MouseEvent& event)
+{
+    const int y = event.y;
+    const int v = visibleRows();
+
+    if (draggingThumb)
+    {
+        scrollStep(ScrollArithmetic::thumbDragPosition(y, rowHeight, v, thumbHeight, rowCount));
+        return;
+    }
+
+    if (! pressedInList)
+        return;
+
+    // Holding a press below or above the list scrolls the view; the thumb stays where it is.
+    if (y > getHeight())
+        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragBelow(scroll.firstVisibleRow, rowCount, v);
+    else if (y < 0)
+        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragAbove(scroll.firstVisibleRow, rowCount, v);
+    else
+        return;
+    repaint();
+}
+
+void Plugin_File::mouseDoubleClick(const juce::MouseEvent&)
+{
+    listeners.call(*this, [](PlugFileListener& l) { l.plugFileDoubleClicked(); });
+}
+
+void Plugin_File::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
+        scrollStep(scroll.scrollPosition + ScrollArithmetic::wheelStep(wheel.deltaY));
+}

@@ -1,0 +1,649 @@
+#include "LibraryTestSupport.h"
+#include "controls/WidgetPainting.h"
+#include "device/ProcessorTestSupport.h"
+#include "library/LibClass.h"
+#include "library/ScopedFileDialogRunner.h"
+#include "model/DSI_Program.h"
+#include "support/MouseEvents.h"
+
+#include <set>
+
+namespace
+{
+using libtest::entries;
+using libtest::entry;
+using libtest::entryAt;
+
+// A 16-character name as the library shows it.
+juce::String padded(const char* name)
+{
+    return juce::String(name).paddedRight(' ', 16);
+}
+
+struct Answer
+{
+    enum Kind { confirm, decline, cancel } kind;
+};
+
+// A library page on a real processor (in-memory MIDI, a private settings folder), 1000 x 528 as
+// the library window shows it, with file dialogs and LOAD's menu answered by the test.
+class LibClassTest : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorTest::SetUp();
+        dialogScope = std::make_unique<ScopedFileDialogRunner>(dialogs);
+        page = std::make_unique<LibClass>(processor.get());
+        page->setBounds(0, 0, 1000, 528);
+        page->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
+            shownMenuIds = menu.ids;
+            shownMenuTexts = menu.texts;
+            menuTarget = target;
+            pendingMenu = std::move(onChosen);
+        };
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        dialogScope.reset();
+        ProcessorTest::TearDown();
+    }
+
+    KelFile& list() { return *page->list; }
+
+    void setLibrary(const ByteArray& library)
+    {
+        list().library = library;
+        list().refreshList(0);
+    }
+
+    std::set<juce::String> visibleButtons() const
+    {
+        std::set<juce::String> shown;
+        for (auto* button : page->buttons)
+            if (button->isVisible())
+                shown.insert(button->caption);
+        return shown;
+    }
+
+    void click(int index) { page->buttons[index]->mouseDown(MouseEvents::at(*page->buttons[index], 5.0f, 5.0f)); }
+
+    void pressRow(int row) { list().mouseDown(MouseEvents::at(list(), 100.0f, 34.0f * (float) row + 10.0f)); }
+
+    // LOAD, then the menu answered with the item.
+    void load(int item)
+    {
+        click(LibClass::loadButton);
+        ASSERT_TRUE(pendingMenu != nullptr);
+        auto answer = std::move(pendingMenu);
+        pendingMenu = nullptr;
+        answer(item);
+    }
+
+    bool overlayShown() const { return page->inputOverlay != nullptr && page->inputOverlay->isVisible(); }
+    juce::String question() const { return overlayShown() ? page->inputOverlay->messageLabel.getText() : juce::String(); }
+
+    // Presses a button of the open question.
+    void answer(Answer::Kind kind)
+    {
+        ASSERT_TRUE(overlayShown());
+        auto& overlay = *page->inputOverlay;
+        auto& button = kind == Answer::confirm ? overlay.confirmButton : kind == Answer::decline ? overlay.noButton : overlay.cancelButton;
+        ASSERT_TRUE(button.isVisible()) << button.caption;
+        button.mouseDown(MouseEvents::at(button, 5.0f, 5.0f));
+    }
+
+    ByteArray currentProgramCopy()
+    {
+        const juce::ScopedLock sl(engine().lock);
+        return engine().programGroup->currentProgram;
+    }
+
+    ByteArray hostSlot(int slot)
+    {
+        const juce::ScopedLock sl(engine().lock);
+        return entryAt(engine().programGroup->data, slot);
+    }
+
+    void setCurrentProgram(const ByteArray& program)
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setCurrentFromBlock(program);
+    }
+
+    libtest::AnsweringDialogRunner dialogs;
+    std::unique_ptr<ScopedFileDialogRunner> dialogScope;
+    std::unique_ptr<LibClass> page;
+    juce::Array<int> shownMenuIds;
+    juce::StringArray shownMenuTexts;
+    juce::Component* menuTarget = nullptr;
+    std::function<void(int)> pendingMenu;
+    libtest::TemporaryFolder folder;
+};
+
+class RecordingDoneListener : public LibButListener
+{
+public:
+    void libButClicked(LibBut*, int id) override { clicked.push_back(id); }
+    void libButMouseEnter(LibBut*, int) override {}
+    void libButMouseExit(LibBut*, int) override {}
+    std::vector<int> clicked;
+};
+} // namespace
+
+//==============================================================================
+TEST_F(LibClassTest, LaysOutTheListButtonsBarAndHelpLine)
+{
+    EXPECT_EQ(list().getBounds(), juce::Rectangle<int>(20, 10, 334, 510));
+    EXPECT_EQ(list().listWidth, 302);
+    EXPECT_EQ(list().rowHeight, 34);
+    EXPECT_EQ(list().visibleRows(), 15);
+
+    const juce::Rectangle<int> expected[] = { { 880, 10, 100, 34 },  { 880, 50, 100, 34 },  { 880, 90, 100, 34 }, {},
+                                              { 880, 398, 100, 34 }, { 880, 358, 100, 34 }, { 880, 318, 100, 34 },
+                                              { 880, 488, 100, 34 } };
+    const char* captions[] = { "LOAD", "SAVE", "CLEAR ALL", "APPLY", "RENAME", "DELETE", "ADD CURRENT", "DONE" };
+    for (int i = 0; i < LibClass::buttonTotal; ++i)
+    {
+        EXPECT_EQ(page->buttons[i]->caption, captions[i]);
+        if (i != LibClass::applyButton)
+        {
+            EXPECT_EQ(page->buttons[i]->getBounds(), expected[i]) << captions[i];
+        }
+    }
+    EXPECT_EQ(page->categoryBar->getBounds(), juce::Rectangle<int>(400, 140, 440, 380));
+    EXPECT_EQ(page->helpLabel.getBounds(), juce::Rectangle<int>(400, 498, 400, 24));
+    EXPECT_EQ(page->captionLabel.getBounds(), juce::Rectangle<int>(400, 16, 200, 20));
+
+    auto* rename = page->buttons[LibClass::renameButton];
+    page->libButMouseEnter(rename, rename->id);
+    EXPECT_EQ(page->helpLabel.getText(), "Rename selected program in the Library");
+    page->libButMouseExit(rename, rename->id);
+    EXPECT_EQ(page->helpLabel.getText(), "");
+}
+
+TEST_F(LibClassTest, ButtonsFollowTheListAndItsSelection)
+{
+    using Shown = std::set<juce::String>;
+    const Shown always { "LOAD", "ADD CURRENT", "DONE" };
+
+    EXPECT_EQ(visibleButtons(), always) << "an empty library";
+
+    setLibrary(joined({ entry("A", 1, 1), entry("B", 2, 2) }));
+    EXPECT_EQ(visibleButtons(), (Shown { "LOAD", "SAVE", "CLEAR ALL", "ADD CURRENT", "DONE" }));
+
+    pressRow(1);
+    EXPECT_EQ(visibleButtons(), (Shown { "LOAD", "SAVE", "CLEAR ALL", "RENAME", "DELETE", "ADD CURRENT", "DONE" }));
+
+    // A filter that matches nothing hides SAVE and CLEAR ALL although the library holds entries.
+    page->categoryClicked(7, nullptr);
+    EXPECT_EQ(visibleButtons(), always);
+    EXPECT_EQ(page->captionLabel.text, "Sync");
+
+    page->categoryClicked(CatContainer::allButton, nullptr);
+    EXPECT_EQ(page->captionLabel.text, "");
+    EXPECT_EQ(list().rowCount, 2);
+
+    // A press on the page itself filters by the category last chosen, although ALL was shown.
+    page->mouseDown(MouseEvents::at(*page, 600.0f, 60.0f));
+    EXPECT_EQ(list().filterMode, 1);
+    EXPECT_EQ(list().filterCategory, 7);
+    EXPECT_EQ(page->captionLabel.text, "Sync");
+}
+
+TEST_F(LibClassTest, CountLabelsShowTheCategoriesInUseAndTheLibrarySize)
+{
+    auto& labels = page->categoryBar->countLabels;
+    EXPECT_EQ(labels[CatContainer::allButton]->text, "Size: 0");
+
+    setLibrary(joined({ entry("A", 3, 1), entry("B", 3, 2), entry("C", 25, 3), entry("D", 30, 4) }));
+    page->categoryClicked(3, nullptr);
+    EXPECT_EQ(labels[3]->text, "2");
+    EXPECT_EQ(labels[25]->text, "1");
+    EXPECT_EQ(labels[0]->text, "");
+    EXPECT_EQ(labels[4]->text, "");
+    EXPECT_EQ(labels[CatContainer::allButton]->text, "Size: 4") << "the whole library, not the filtered rows";
+}
+
+//==============================================================================
+TEST_F(LibClassTest, SelectingARowPutsItsEntryIntoTheCurrentProgramAndTheHostSlot)
+{
+    setLibrary(entries(20));
+    engine().hostProgramIndex = 7;
+    const auto slot6 = hostSlot(6);
+    drainedEvents(engine());
+
+    pressRow(3);
+    EXPECT_EQ(currentProgramCopy(), entryAt(list().library, 3));
+    EXPECT_EQ(hostSlot(7), entryAt(list().library, 3));
+    EXPECT_EQ(hostSlot(6), slot6);
+    EXPECT_EQ(drainedEvents(engine()), (std::vector<juce::int32> { EventCode::currentProgramChanged }));
+
+    // Down in the main editor selects and applies the next row; a negative host index counts as 0.
+    engine().hostProgramIndex = -1;
+    list().selectRow(list().selectedRow + 1);
+    EXPECT_EQ(currentProgramCopy(), entryAt(list().library, 4));
+    EXPECT_EQ(hostSlot(0), entryAt(list().library, 4));
+    EXPECT_EQ(engine().hostProgramIndex.load(), 0);
+
+    // A double click acts as DONE for the window that listens to it.
+    RecordingDoneListener window;
+    page->buttons[LibClass::doneButton]->addListener(&window);
+    list().mouseDoubleClick(MouseEvents::at(list(), 100.0f, 10.0f));
+    EXPECT_EQ(window.clicked, (std::vector<int> { 1201 }));
+}
+
+//==============================================================================
+TEST_F(LibClassTest, TheImportMenuOffersFilesGroupsAndThePresetBank)
+{
+    click(LibClass::loadButton);
+    EXPECT_EQ(menuTarget, page->buttons[LibClass::loadButton]);
+    const juce::Array<int> ids { 200, 300, -1, 100, 101, 102, 103, 104, -1, 105, 106, 107, 108, 109, -1, 777 };
+    EXPECT_EQ(shownMenuIds, ids);
+    EXPECT_EQ(shownMenuTexts[0], "From Library File");
+    EXPECT_EQ(shownMenuTexts[1], "From Program Group File");
+    EXPECT_EQ(shownMenuTexts[3], "Load From User Bank 0");
+    EXPECT_EQ(shownMenuTexts[13], "Load From Factory Bank 9");
+    EXPECT_EQ(shownMenuTexts[15], "Import from FX Preset Bank");
+
+    pendingMenu(0);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(list().entryTotal(), 0);
+}
+
+TEST_F(LibClassTest, AnImportIntoAnEmptyLibraryAsksNothing)
+{
+    load(105);
+    EXPECT_FALSE(overlayShown());
+
+    ByteArray expected;
+    {
+        const juce::ScopedLock sl(engine().lock);
+        const auto& group = engine().groups[5]->data;
+        for (int slot = 0; slot < 40; ++slot)
+            appendEntryIfNew(expected, group.data() + slot * 128, 128);
+    }
+    EXPECT_EQ(list().library, expected);
+    EXPECT_EQ(visibleButtons(), (std::set<juce::String> { "LOAD", "SAVE", "CLEAR ALL", "ADD CURRENT", "DONE" }));
+
+    // The host's 40 presets.
+    list().clearLibrary();
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->data.resize(39 * 128); // the 40th reads as zeros
+    }
+    load(777);
+    EXPECT_EQ(entryAt(list().library, list().entryTotal() - 1), ByteArray(128, 0));
+}
+
+TEST_F(LibClassTest, ImportQuestionsAppendReplaceOrSaveFirst)
+{
+    const auto old = joined({ entry("Old A", 1, 1), entry("Old B", 2, 2) });
+    const auto file = folder.file("group.p5_b");
+    const auto x = entry("File X", 4, 4);
+    const auto y = entry("File Y", 5, 5);
+    libtest::writeFile(file, joined({ DSI_Program::packProgramDump(0, 0, x), DSI_Program::packProgramDump(0, 1, y) }));
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Answer::Kind> answers;
+        bool saveConfirmed;
+        ByteArray library;
+        bool savedFile;
+    };
+    const Case cases[] = {
+        { "YES appends", { Answer::confirm }, false, joined({ old, x, y }), false },
+        { "CANCEL keeps", { Answer::cancel }, false, old, false },
+        { "NO, NO replaces", { Answer::decline, Answer::decline }, false, joined({ x, y }), false },
+        { "NO, CANCEL keeps", { Answer::decline, Answer::cancel }, false, old, false },
+        { "NO, YES saves, then replaces", { Answer::decline, Answer::confirm }, true, joined({ x, y }), true },
+        { "NO, YES with the save cancelled keeps", { Answer::decline, Answer::confirm }, false, old, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setLibrary(old);
+        const auto saved = folder.file("saved.p5_l");
+        saved.deleteFile();
+
+        load(LibClass::fromProgramGroupFile);
+        ASSERT_EQ(dialogs.pending.size(), 1u);
+        EXPECT_EQ(dialogs.pending[0].request.title, "Load Prophet~5/10 Program Group");
+        dialogs.answer(file);
+
+        EXPECT_EQ(question(), "Append Programs? ");
+        answer(c.answers[0]);
+        if (c.answers.size() > 1)
+        {
+            EXPECT_EQ(question(), "Save the Current Library? ");
+            answer(c.answers[1]);
+        }
+        if (! dialogs.pending.empty())
+        {
+            EXPECT_TRUE(dialogs.pending[0].request.save);
+            EXPECT_EQ(dialogs.pending[0].request.title, "Save Prophet~5/10 Program Library");
+            EXPECT_EQ(dialogs.pending[0].request.initialFile.getFileName(), "Untitled");
+            if (c.saveConfirmed)
+                dialogs.answer(saved);
+            else
+                dialogs.cancel();
+        }
+
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(list().library, c.library);
+        EXPECT_EQ(saved.existsAsFile(), c.savedFile);
+        if (c.savedFile)
+        {
+            EXPECT_EQ(libtest::fileContent(saved), libtest::libraryImage(old)) << "the library as it was before";
+        }
+    }
+}
+
+TEST_F(LibClassTest, ALibraryFileImportReadsLibraryAndGroupFilesAndACancelStagesNothing)
+{
+    const auto a = entry("Lib A", 1, 1);
+    const auto b = entry("Lib B", 2, 2);
+    const auto library = folder.file("lib.p5_l");
+    libtest::writeFile(library, libtest::libraryImage(joined({ a, b })));
+    const auto group = folder.file("group.p5_b");
+    libtest::writeFile(group, DSI_Program::packProgramDump(0, 0, b));
+
+    load(LibClass::fromLibraryFile);
+    ASSERT_EQ(dialogs.pending.size(), 1u);
+    EXPECT_FALSE(dialogs.pending[0].request.save);
+    EXPECT_EQ(dialogs.pending[0].request.title, "Load Prophet~5/10 Program Library");
+    EXPECT_EQ(dialogs.pending[0].request.filter, "*.p5_l;*.p5_b");
+    dialogs.answer(library);
+    EXPECT_EQ(list().library, joined({ a, b }));
+
+    // A group file gives its programs; appended on YES without a duplicate test.
+    load(LibClass::fromLibraryFile);
+    dialogs.answer(group);
+    answer(Answer::confirm);
+    EXPECT_EQ(list().library, joined({ a, b, b }));
+
+    // A cancelled dialog asks nothing and empties the staging.
+    load(LibClass::fromLibraryFile);
+    dialogs.cancel();
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(list().staging.empty());
+
+    // A file too short for one record still asks, and whatever the answer the library stays.
+    const auto shortFile = folder.file("short.p5_l");
+    libtest::writeFile(shortFile, ByteArray(LibraryFile::headMarker, LibraryFile::headMarker + 13));
+    load(LibClass::fromLibraryFile);
+    dialogs.answer(shortFile);
+    EXPECT_EQ(question(), "Append Programs? ");
+    answer(Answer::decline);
+    answer(Answer::decline);
+    EXPECT_EQ(list().library, joined({ a, b, b }));
+}
+
+//==============================================================================
+TEST_F(LibClassTest, ClearAllAsksToSaveFirstAndClearsOnlyOnceSaved)
+{
+    const auto old = entries(3);
+    struct Case { const char* what; Answer::Kind answer; int save; int entriesLeft; };
+    // save: 0 no dialog, 1 dialog confirmed, 2 dialog cancelled
+    const Case cases[] = {
+        { "NO clears", Answer::decline, 0, 0 },
+        { "CANCEL keeps", Answer::cancel, 0, 3 },
+        { "YES saves, then clears", Answer::confirm, 1, 0 },
+        { "YES with the save cancelled keeps", Answer::confirm, 2, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setLibrary(old);
+        click(LibClass::clearAllButton);
+        EXPECT_EQ(question(), "Save Current Library? ");
+        answer(c.answer);
+        if (c.save == 1)
+            dialogs.answer(folder.file("cleared.p5_l"));
+        else if (c.save == 2)
+            dialogs.cancel();
+        EXPECT_TRUE(dialogs.pending.empty());
+        EXPECT_EQ(list().entryTotal(), c.entriesLeft);
+    }
+    EXPECT_EQ(libtest::fileContent(folder.file("cleared.p5_l")), libtest::libraryImage(old));
+
+    // An empty library is not asked about.
+    list().clearLibrary();
+    click(LibClass::clearAllButton);
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(LibClassTest, AFailedSaveIsReportedAndKeepsTheOldFile)
+{
+    setLibrary(entries(3));
+    const auto blocked = folder.file("blocked.p5_l");
+    blocked.createDirectory();
+
+    click(LibClass::saveButton);
+    dialogs.answer(blocked);
+    EXPECT_TRUE(question().startsWith("The library could not be written to \"blocked.p5_l\""));
+    EXPECT_TRUE(page->inputOverlay->noButton.isVisible());
+    EXPECT_FALSE(page->inputOverlay->confirmButton.isVisible());
+    answer(Answer::decline);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(blocked.isDirectory());
+
+    // A save that fails before a replace keeps the library.
+    const auto old = list().library;
+    load(105);
+    answer(Answer::decline);
+    answer(Answer::confirm);
+    dialogs.answer(blocked);
+    EXPECT_EQ(list().library, old);
+}
+
+TEST_F(LibClassTest, DeleteAndRenameActOnTheSelectedEntry)
+{
+    setLibrary(joined({ entry("Alpha", 1, 1), entry("Beta", 2, 2), entry("Gamma", 1, 3) }));
+
+    pressRow(1);
+    click(LibClass::deleteButton);
+    EXPECT_EQ(question(), "Delete " + padded("Beta") + "  ? ");
+    EXPECT_FALSE(page->inputOverlay->textField.isVisible());
+    answer(Answer::cancel);
+    EXPECT_EQ(list().entryTotal(), 3);
+
+    click(LibClass::deleteButton);
+    answer(Answer::confirm);
+    EXPECT_EQ(list().library, joined({ entry("Alpha", 1, 1), entry("Gamma", 1, 3) }));
+    EXPECT_EQ(visibleButtons().count("DELETE"), 0u) << "the rebuild cleared the selection";
+
+    // Rename while ALL is shown, having chosen category 1 before: 20 typed characters keep 16,
+    // U+00E9 becomes a blank, the chosen category is stored, the list is filtered by category 1.
+    page->categoryClicked(1, nullptr);
+    page->categoryClicked(CatContainer::allButton, nullptr);
+    pressRow(1);
+    click(LibClass::renameButton);
+    EXPECT_EQ(question(), "Rename " + padded("Gamma") + " : ");
+    EXPECT_EQ(page->inputOverlay->textField.getText(), padded("Gamma"));
+    EXPECT_EQ(page->inputOverlay->category, 1);
+    page->inputOverlay->textField.setText(juce::String::fromUTF8("Caf\xc3\xa9 Strings Deluxe!"));
+    page->inputOverlay->categoryChosen(6); // "Strings", category 5
+    answer(Answer::confirm);
+
+    EXPECT_EQ(::entryNameText(list().library, 1), "Caf  Strings Del");
+    EXPECT_EQ(list().library[128 + 93], 5);
+    EXPECT_EQ(list().filterMode, 1);
+    EXPECT_EQ(list().filterCategory, 1);
+    EXPECT_EQ(page->captionLabel.text, "Keys");
+    EXPECT_TRUE(list().libraryChanged);
+
+    // An emptied field keeps name and category.
+    page->categoryClicked(CatContainer::allButton, nullptr);
+    pressRow(1);
+    click(LibClass::renameButton);
+    page->inputOverlay->textField.setText({});
+    page->inputOverlay->categoryChosen(3);
+    answer(Answer::confirm);
+    EXPECT_EQ(::entryNameText(list().library, 1), "Caf  Strings Del");
+    EXPECT_EQ(list().library[128 + 93], 5);
+}
+
+TEST_F(LibClassTest, AddCurrentAsksForANameAndRefusesAProgramAlreadyThere)
+{
+    auto current = entry("Lead Sound", 6, 8);
+    setCurrentProgram(current);
+
+    click(LibClass::addCurrentButton);
+    EXPECT_EQ(question(), "Program name: ");
+    EXPECT_EQ(page->inputOverlay->textField.getText(), padded("Lead Sound") + " ");
+    EXPECT_EQ(page->inputOverlay->category, 6);
+    EXPECT_TRUE(page->inputOverlay->textField.isVisible());
+    answer(Answer::confirm);
+    EXPECT_EQ(list().library, current);
+    EXPECT_EQ(currentProgramCopy(), current) << "the added entry is selected and applied unchanged";
+
+    // The same program again: a notice with one button, "OK".
+    click(LibClass::addCurrentButton);
+    EXPECT_EQ(question(), padded("Lead Sound") + "  Program already exists in the library. ");
+    EXPECT_FALSE(page->inputOverlay->confirmButton.isVisible());
+    EXPECT_FALSE(page->inputOverlay->cancelButton.isVisible());
+    EXPECT_EQ(page->inputOverlay->noButton.caption, "OK");
+    answer(Answer::decline);
+    EXPECT_EQ(list().entryTotal(), 1);
+
+    // An emptied name adds "Untitled" padded to 16 characters, in the chosen category.
+    setLibrary(joined({ entry("Other", 2, 3), current }));
+    auto changed = current;
+    changed[10] ^= 1;
+    setCurrentProgram(changed);
+    click(LibClass::addCurrentButton);
+    page->inputOverlay->textField.setText({});
+    page->inputOverlay->categoryChosen(13);
+    answer(Answer::confirm);
+    ASSERT_EQ(list().entryTotal(), 3);
+    EXPECT_EQ(::entryNameText(list().library, 2), "Untitled        ");
+    EXPECT_EQ(list().library[2 * 128 + 93], 12);
+    EXPECT_EQ(list().selectedEntry, 2);
+
+    // A confirmed name and category that make it equal to an existing entry select that entry:
+    // the current program stays what it is, with no unrelated entry written over it.
+    engine().hostProgramIndex = 4;
+    setLibrary(joined({ entry("First", 2, 3), entry("Second", 6, 8), entry("Last", 7, 7) }));
+    setCurrentProgram(entry("Anything", 6, 8));
+    click(LibClass::addCurrentButton);
+    page->inputOverlay->textField.setText("Second");
+    page->inputOverlay->categoryChosen(7); // category 6
+    answer(Answer::confirm);
+    EXPECT_EQ(list().entryTotal(), 3);
+    EXPECT_EQ(list().selectedEntry, 1);
+    EXPECT_EQ(currentProgramCopy(), entry("Second", 6, 8));
+    EXPECT_EQ(hostSlot(4), entry("Second", 6, 8));
+}
+
+//==============================================================================
+TEST_F(LibClassTest, TheOverlayCoversThePageAndPlacesItsButtonsByWidth)
+{
+    struct Case { int width; bool withNo; bool withChooser; int confirmX, noX, cancelX, y; };
+    const Case cases[] = {
+        { 600, true, false, 130, 250, 370, 116 },
+        { 1000, true, false, 330, 450, 570, 116 },
+        { 600, false, true, 190, -1, 310, 136 },
+        { 1000, false, true, 390, -1, 510, 136 },
+    };
+    setLibrary(entries(3));
+    for (const auto& c : cases)
+    {
+        page->setSize(c.width, 528);
+        if (c.withNo)
+        {
+            click(LibClass::clearAllButton);
+        }
+        else
+        {
+            pressRow(0);
+            click(LibClass::renameButton);
+        }
+        auto& overlay = *page->inputOverlay;
+        EXPECT_EQ(overlay.getBounds(), page->getLocalBounds());
+        EXPECT_EQ(overlay.confirmButton.getPosition(), juce::Point<int>(c.confirmX, c.y)) << c.width;
+        EXPECT_EQ(overlay.cancelButton.getPosition(), juce::Point<int>(c.cancelX, c.y)) << c.width;
+        if (c.withNo)
+        {
+            EXPECT_EQ(overlay.noButton.getPosition(), juce::Point<int>(c.noX, c.y)) << c.width;
+        }
+        EXPECT_EQ(overlay.chooserShown, c.withChooser);
+
+        answer(Answer::cancel);
+        EXPECT_FALSE(overlay.isVisible());
+        EXPECT_EQ(overlay.getBounds(), juce::Rectangle<int>(-100, -100, 50, 50));
+    }
+}
+
+//==============================================================================
+TEST_F(LibClassTest, TheDefaultLibraryIsWrittenAtCloseOnlyWhenThePageChangedIt)
+{
+    const auto file = defaultLibraryFile();
+    const auto stored = libtest::libraryImage(entries(2, 50));
+
+    // Loaded and only browsed (a second plug-in instance): the file stays as another one wrote it.
+    libtest::writeFile(file, stored);
+    page->loadDefaultLibrary();
+    EXPECT_EQ(list().entryTotal(), 2);
+    pressRow(1);
+    const auto otherInstanceSaved = libtest::libraryImage(entries(5, 60));
+    libtest::writeFile(file, otherInstanceSaved);
+    page.reset();
+    EXPECT_EQ(libtest::fileContent(file), otherInstanceSaved);
+
+    // Changed: written at close.
+    page = std::make_unique<LibClass>(processor.get());
+    page->loadDefaultLibrary();
+    page->list->removeEntry(0);
+    const auto left = page->list->library;
+    page.reset();
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(left));
+
+    // Cleared: an empty library is never written, so the previous library returns next time.
+    page = std::make_unique<LibClass>(processor.get());
+    page->loadDefaultLibrary();
+    page->list->clearLibrary();
+    page.reset();
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(left));
+}
+
+//==============================================================================
+TEST_F(LibClassTest, ThePagePaintsAsAFinishedLibrarian)
+{
+    // A library of named programs, filtered by nothing, scrolled a little, one row selected.
+    const char* names[] = { "Brass Stack", "Warm Pad", "Sync Lead", "Sub Bass One", "Bell Keys", "Organ Drawbar",
+                            "Vox Choir", "Hollow Strings", "Perc Pluck", "Sweep FX" };
+    const int categories[] = { 12, 3, 7, 10, 1, 4, 11, 5, 14, 15 };
+    ByteArray library;
+    for (int k = 0; k < 30; ++k)
+    {
+        const auto e = entry((juce::String(names[k % 10]) + " " + juce::String(k / 10 + 1)).toRawUTF8(), categories[k % 10], k);
+        library.insert(library.end(), e.begin(), e.end());
+    }
+    setLibrary(library);
+    list().mouseWheelMove(MouseEvents::at(list(), 10.0f, 10.0f), juce::MouseWheelDetails { 0.0f, -1.0f, false, false, false });
+    pressRow(2);
+    page->libButMouseEnter(page->buttons[LibClass::addCurrentButton], LibClass::addCurrentId);
+
+    const auto image = page->createComponentSnapshot(page->getLocalBounds(), true, 1.0f);
+    if (const char* path = std::getenv("VARNEX_LIBRARY_PAGE_PNG"))
+    {
+        juce::File out(path);
+        out.deleteFile();
+        juce::FileOutputStream stream(out);
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
+
+    // The selected row (third in view) in its own colour, the rule at the top, the scroll bar's
+    // thumb beside the rows, and text in the category bar.
+    EXPECT_EQ(image.getPixelAt(20 + 150, 10 + 2 * 34 + 17), juce::Colour(0xff7b7f95));
+    EXPECT_EQ(image.getPixelAt(500, 5), juce::Colour(0xff0a0a0a));
+    EXPECT_NE(image.getPixelAt(20 + 304 + 12, 10 + 40), juce::Colour(LibClass::background));
+    const int lit = countPixels(image.getClippedImage({ 400, 140, 440, 380 }),
+                                [](juce::Colour c) { return c.getBrightness() > 0.8f; });
+    EXPECT_GT(lit, 500);
+}

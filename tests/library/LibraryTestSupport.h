@@ -1,0 +1,152 @@
+#pragma once
+
+#include "library/FileDialogRunner.h"
+#include "library/KelFile.h"
+#include "library/LibraryEntry.h"
+#include "library/LibraryFile.h"
+#include "model/ProgramConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace libtest
+{
+// A distinct entry: the name padded to 16 characters, the category in byte 93 and the other bytes
+// a pattern of the seed.
+inline ByteArray entry(const char* name, int category, int seed = 0)
+{
+    ByteArray bytes((size_t) programSize);
+    for (int i = 0; i < programSize; ++i)
+        bytes[(size_t) i] = (uint8_t) ((i * 3 + seed * 7) % 120);
+    const auto length = std::strlen(name);
+    for (int i = 0; i < nameLength; ++i)
+        bytes[(size_t) (nameOffset + i)] = (uint8_t) (i < (int) length ? name[i] : ' ');
+    bytes[categoryOffset] = (uint8_t) category;
+    return bytes;
+}
+
+inline ByteArray joined(std::initializer_list<ByteArray> parts)
+{
+    ByteArray all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// n entries "Entry k" with category k % 20 and seed k.
+inline ByteArray entries(int n, int firstSeed = 0)
+{
+    ByteArray all;
+    for (int k = 0; k < n; ++k)
+    {
+        const auto e = entry(("Entry " + juce::String(firstSeed + k)).toRawUTF8(), (firstSeed + k) % 20, firstSeed + k);
+        all.insert(all.end(), e.begin(), e.end());
+    }
+    return all;
+}
+
+inline ByteArray entryAt(const ByteArray& block, int index)
+{
+    return ByteArray(block.begin() + index * programSize, block.begin() + (index + 1) * programSize);
+}
+
+inline ByteArray bytesOf(const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const uint8_t*>(block.getData());
+    return ByteArray(data, data + block.getSize());
+}
+
+inline ByteArray fileContent(const juce::File& file)
+{
+    juce::MemoryBlock block;
+    if (file.existsAsFile())
+        file.loadFileAsData(block);
+    return bytesOf(block);
+}
+
+inline void writeFile(const juce::File& file, const ByteArray& content)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData(content.data(), content.size());
+}
+
+// A library file image as the system writes it.
+inline ByteArray libraryImage(const ByteArray& library)
+{
+    return bytesOf(LibraryFile::image(library));
+}
+
+// Everything a KelFile told its listener, in order.
+class RecordingKelFileListener : public KelFileListener
+{
+public:
+    struct Call
+    {
+        int code, value;
+        bool operator==(const Call& other) const { return code == other.code && value == other.value; }
+    };
+
+    void kelFileChanged(int code, int value) override { calls.push_back({ code, value }); }
+    void kelFileDoubleClicked(int a, int b) override { doubleClicks.push_back({ a, b }); }
+
+    std::vector<Call> calls;
+    std::vector<Call> doubleClicks;
+};
+
+inline void PrintTo(const RecordingKelFileListener::Call& c, std::ostream* out)
+{
+    *out << "(" << c.code << ", " << c.value << ")";
+}
+
+// Answers file dialogs when the test says so: each run() waits in `pending` until answer() or
+// cancel(); tell() is recorded.
+class AnsweringDialogRunner : public FileDialogRunner
+{
+public:
+    struct Pending
+    {
+        Request request;
+        std::function<void(const juce::File&)> onDone;
+    };
+
+    void run(const Request& request, std::function<void(const juce::File&)> onDone) override
+    {
+        pending.push_back({ request, std::move(onDone) });
+    }
+
+    void tell(const juce::String& title, const juce::String& message) override { told.add(title + ": " + message); }
+
+    // Answers the oldest waiting dialog.
+    void answer(const juce::File& file)
+    {
+        ASSERT_FALSE(pending.empty()) << "no dialog is waiting";
+        auto first = std::move(pending.front());
+        pending.erase(pending.begin());
+        first.onDone(file);
+    }
+
+    void cancel() { answer(juce::File()); }
+
+    std::vector<Pending> pending;
+    juce::StringArray told;
+};
+
+// A temporary folder of its own for one test.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+        : folder(juce::File::createTempFile("varnex-library"))
+    {
+        folder.createDirectory();
+    }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
+
+    juce::File folder;
+};
+} // namespace libtest

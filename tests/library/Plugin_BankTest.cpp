@@ -1,0 +1,513 @@
+#include "LibraryTestSupport.h"
+#include "controls/WidgetPainting.h"
+#include "device/PluginStateLayout.h"
+#include "device/ProcessorTestSupport.h"
+#include "library/FileMan.h"
+#include "library/Plugin_Bank.h"
+#include "library/ScopedFileDialogRunner.h"
+#include "model/Bank_Program.h"
+#include "model/DSI_Program.h"
+#include "support/AnsweringFileDialogRunner.h"
+#include "support/MouseEvents.h"
+
+#include <set>
+
+namespace
+{
+using libtest::bytesOf;
+using libtest::entries;
+using libtest::entryAt;
+using libtest::fileContent;
+using libtest::writeFile;
+
+class RecordingDoneListener : public LibButListener
+{
+public:
+    void libButClicked(LibBut*, int id) override { clicked.push_back(id); }
+    void libButMouseEnter(LibBut*, int) override {}
+    void libButMouseExit(LibBut*, int) override {}
+    std::vector<int> clicked;
+};
+
+// The PRESET BANK page on a real processor whose 40 presets are distinct, laid out 1000 x 528 as
+// the library window shows it, with the file dialogs and the menus answered by the test.
+class Plugin_BankTest : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorTest::SetUp();
+        dialogScope = std::make_unique<ScopedFileDialogRunner>(dialogs);
+        {
+            const juce::ScopedLock sl(engine().lock);
+            engine().programGroup->setSlotFromBlock(0, entries(40, 0));
+        }
+        page = std::make_unique<Plugin_Bank>(*processor);
+        page->setBounds(0, 0, 1000, 528);
+        page->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
+            menuIds = menu.ids;
+            menuTexts = menu.texts;
+            menuTarget = target;
+            pendingMenu = std::move(onChosen);
+        };
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        dialogScope.reset();
+        ProcessorTest::TearDown();
+    }
+
+    void click(int index) { page->buttons[index]->mouseDown(MouseEvents::at(*page->buttons[index], 5.0f, 5.0f)); }
+
+    // The button, then its menu answered with the item.
+    void choose(int button, int item)
+    {
+        click(button);
+        ASSERT_TRUE(pendingMenu != nullptr);
+        auto answer = std::move(pendingMenu);
+        pendingMenu = nullptr;
+        answer(item);
+    }
+
+    ByteArray group()
+    {
+        const juce::ScopedLock sl(engine().lock);
+        return engine().programGroup->data;
+    }
+
+    // Everything a load could change.
+    struct Snapshot
+    {
+        ByteArray group, current;
+        int index;
+        bool operator==(const Snapshot& o) const { return group == o.group && current == o.current && index == o.index; }
+    };
+    Snapshot snapshot()
+    {
+        const juce::ScopedLock sl(engine().lock);
+        return { engine().programGroup->data, engine().programGroup->currentProgram, engine().hostProgramIndex.load() };
+    }
+
+    bool noticeShown() const { return page->inputOverlay != nullptr && page->inputOverlay->isVisible(); }
+    juce::String notice() const { return noticeShown() ? page->inputOverlay->messageLabel.getText() : juce::String(); }
+
+    std::set<juce::String> visibleButtons() const
+    {
+        std::set<juce::String> shown;
+        for (auto* button : page->buttons)
+            if (button->isVisible())
+                shown.insert(button->caption);
+        return shown;
+    }
+
+    // A program group file of n dumps of distinct programs.
+    ByteArray groupFile(int n, int seed)
+    {
+        ByteArray file;
+        for (int k = 0; k < n; ++k)
+        {
+            const auto dump = DSI_Program::packProgramDump(0, k % 40, entryAt(entries(1, seed + k), 0));
+            file.insert(file.end(), dump.begin(), dump.end());
+        }
+        return file;
+    }
+
+    libtest::TemporaryFolder folder;
+    AnsweringFileDialogRunner dialogs;
+    std::unique_ptr<ScopedFileDialogRunner> dialogScope;
+    std::unique_ptr<Plugin_Bank> page;
+    juce::Array<int> menuIds;
+    juce::StringArray menuTexts;
+    juce::Component* menuTarget = nullptr;
+    std::function<void(int)> pendingMenu;
+};
+
+TEST_F(Plugin_BankTest, BankFileRoundTripRestoresAllFortyPresets)
+{
+    engine().hostProgramIndex = 9;
+    juce::MemoryBlock processorState;
+    processor->getStateInformation(processorState);
+
+    const auto file = folder.file("My Bank.fxb");
+    choose(Plugin_Bank::saveButton, Plugin_Bank::saveBankFile);
+    EXPECT_EQ(dialogs.lastRequest().title, "Save FX Preset Bank");
+    EXPECT_TRUE(dialogs.lastRequest().save);
+    EXPECT_EQ(dialogs.lastRequest().initialFile.getFileName(), "Prophet 5 Preset Bank");
+    ASSERT_TRUE(dialogs.choose(file));
+
+    // Exactly what the processor writes as its state: header, 40 slots, current, index, trailer.
+    const auto written = fileContent(file);
+    EXPECT_EQ(written, bytesOf(processorState));
+    ASSERT_GE(written.size(), (size_t) PluginStateLayout::bankStateSize);
+    EXPECT_EQ(juce::String::fromUTF8((const char*) written.data(), 24), "Ph_5VarnexBankVersion100");
+    EXPECT_EQ(written[PluginStateLayout::bankIndexOffset], 9);
+    const auto saved = snapshot();
+
+    // Overwrite every preset, then load the file back.
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setSlotFromBlock(0, entries(40, 300));
+        engine().hostProgramIndex = 2;
+    }
+    choose(Plugin_Bank::loadButton, Plugin_Bank::loadBankFile);
+    EXPECT_EQ(dialogs.lastRequest().title, "Load FX Preset Bank");
+    ASSERT_TRUE(dialogs.choose(file));
+    EXPECT_TRUE(snapshot() == saved);
+    EXPECT_FALSE(noticeShown());
+
+    // A plain bank state without the host-values trailer, as older files hold it, loads too.
+    auto plain = written;
+    plain.resize((size_t) PluginStateLayout::bankStateSize);
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setSlotFromBlock(0, entries(40, 300));
+    }
+    writeFile(folder.file("plain.fxb"), plain);
+    EXPECT_TRUE(page->readBankFile(folder.file("plain.fxb")));
+    EXPECT_EQ(group(), saved.group);
+}
+
+TEST_F(Plugin_BankTest, FilesThatAreNotOneWholeStateChangeNothingAndSaySo)
+{
+    juce::MemoryBlock bankState, presetState;
+    processor->getStateInformation(bankState);
+    processor->getCurrentProgramStateInformation(presetState);
+    const auto bank = bytesOf(bankState);
+    const auto preset = bytesOf(presetState);
+
+    auto cut = [](ByteArray bytes, size_t size) {
+        bytes.resize(size, 0x55);
+        return bytes;
+    };
+    auto foreign = [](ByteArray bytes) {
+        bytes[3] = 'X';
+        return bytes;
+    };
+
+    const struct
+    {
+        const char* what;
+        bool bankFile;
+        ByteArray content;
+    } cases[] = {
+        { "bank of 5,272 bytes", true, cut(bank, 5272) },
+        { "bank of 5,144 bytes", true, cut(bank, 5144) },
+        { "bank with a foreign header, right size", true, foreign(cut(bank, 5273)) },
+        { "bank with a foreign header, full size", true, foreign(bank) },
+        { "bank with a damaged trailer", true, [&] { auto b = bank; b[5273] = 'x'; return b; }() },
+        { "bank with a byte more", true, cut(bank, bank.size() + 1) },
+        { "preset read as bank", true, preset },
+        { "one byte as bank", true, ByteArray(1, 0) },
+        { "preset of 155 bytes", false, cut(preset, 155) },
+        { "preset of 157 bytes", false, cut(preset, 157) },
+        { "preset with a foreign header", false, foreign(preset) },
+        { "bank read as preset", false, bank },
+        { "bank header in a preset-sized file", false, cut(bank, 156) },
+    };
+
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            const juce::ScopedLock sl(engine().lock);
+            engine().programGroup->setSlotFromBlock(0, entries(40, 50 + round++));
+            engine().hostProgramIndex = 4;
+        }
+        const auto before = snapshot();
+        const auto file = folder.file(c.bankFile ? "in.fxb" : "in.fxp");
+        writeFile(file, c.content);
+
+        choose(Plugin_Bank::loadButton, c.bankFile ? Plugin_Bank::loadBankFile : Plugin_Bank::loadPresetFile);
+        ASSERT_TRUE(dialogs.choose(file));
+
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_TRUE(notice().startsWith("\"" + file.getFileName() + "\" was not loaded.")) << notice();
+        page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
+        EXPECT_FALSE(noticeShown());
+    }
+
+    // A missing file, a folder and a cancelled dialog load nothing and say nothing.
+    const auto before = snapshot();
+    for (const auto& chosen : { folder.file("missing.fxb"), folder.folder })
+    {
+        choose(Plugin_Bank::loadButton, Plugin_Bank::loadBankFile);
+        ASSERT_TRUE(dialogs.choose(chosen));
+    }
+    choose(Plugin_Bank::loadButton, Plugin_Bank::loadPresetFile);
+    ASSERT_TRUE(dialogs.cancel());
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_FALSE(noticeShown());
+}
+
+TEST_F(Plugin_BankTest, PresetFilesGoThroughTheHostProgramSlot)
+{
+    engine().hostProgramIndex = 7;
+    const auto file = folder.file("preset.fxp");
+
+    choose(Plugin_Bank::saveButton, Plugin_Bank::savePresetFile);
+    EXPECT_EQ(dialogs.lastRequest().title, "Save FX Preset");
+    EXPECT_EQ(dialogs.lastRequest().initialFile.getFileName(), "Entry 7");
+    ASSERT_TRUE(dialogs.choose(file));
+
+    const auto written = fileContent(file);
+    ASSERT_EQ(written.size(), (size_t) PluginStateLayout::programStateSize);
+    EXPECT_EQ(juce::String::fromUTF8((const char*) written.data(), 28), "Ph_5VarnexSettingsVersion100");
+    EXPECT_EQ(ByteArray(written.begin() + 28, written.end()), entryAt(group(), 7));
+
+    // Another preset selected: the file goes into the host's slot and becomes the current program.
+    const auto before = group();
+    engine().hostProgramIndex = 30;
+    choose(Plugin_Bank::loadButton, Plugin_Bank::loadPresetFile);
+    EXPECT_EQ(dialogs.lastRequest().title, "Load FX Preset");
+    ASSERT_TRUE(dialogs.choose(file));
+    EXPECT_EQ(entryAt(group(), 30), entryAt(before, 7));
+    EXPECT_EQ(currentProgram(), entryAt(before, 7));
+    for (int slot = 0; slot < 40; ++slot)
+    {
+        if (slot != 30)
+        {
+            EXPECT_EQ(entryAt(group(), slot), entryAt(before, slot)) << slot;
+        }
+    }
+}
+
+TEST_F(Plugin_BankTest, SaveOffersTheHostProgramAndProposesALegalName)
+{
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setSlotName(0, "Lead/Bass:1?");
+    }
+    engine().hostProgramIndex = -1;
+    click(Plugin_Bank::saveButton);
+    EXPECT_EQ(menuTexts, juce::StringArray({ "Save Lead/Bass:1? Preset as", "Save Preset Bank as" }));
+    EXPECT_EQ(menuIds, juce::Array<int>({ 21, 20 }));
+    EXPECT_EQ(menuTarget, page->buttons[Plugin_Bank::saveButton]);
+    EXPECT_EQ(engine().hostProgramIndex.load(), 0);
+
+    pendingMenu(21);
+    const auto proposed = dialogs.lastRequest().initialFile;
+    EXPECT_EQ(proposed.getFileName(), juce::File::createLegalFileName("Lead/Bass:1?"));
+    EXPECT_EQ(proposed.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+    ASSERT_TRUE(dialogs.cancel());
+}
+
+TEST_F(Plugin_BankTest, AFailedWriteKeepsTheTargetAndSaysSo)
+{
+    const auto blocked = folder.file("blocked.fxb");
+    blocked.createDirectory();
+    blocked.getChildFile("inside").replaceWithText("kept");
+
+    for (int item : { (int) Plugin_Bank::saveBankFile, (int) Plugin_Bank::savePresetFile })
+    {
+        SCOPED_TRACE(item);
+        choose(Plugin_Bank::saveButton, item);
+        ASSERT_TRUE(dialogs.choose(blocked));
+        EXPECT_TRUE(notice().contains("could not be written to \"blocked.fxb\"")) << notice();
+        EXPECT_EQ(blocked.getChildFile("inside").loadFileAsString(), "kept");
+        page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
+    }
+
+    // An existing file replaced by a good write is whole afterwards.
+    const auto file = folder.file("bank.fxb");
+    writeFile(file, ByteArray(10, 1));
+    EXPECT_TRUE(page->writeBankFile(file));
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    EXPECT_EQ(fileContent(file), bytesOf(state));
+}
+
+TEST_F(Plugin_BankTest, GroupFilesReplaceOnlyTheirProgramsAndAtMostForty)
+{
+    const struct
+    {
+        int dumps, replaced;
+    } cases[] = { { 12, 12 }, { 1, 1 }, { 40, 40 }, { 99, 40 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dumps);
+        {
+            const juce::ScopedLock sl(engine().lock);
+            engine().programGroup->setSlotFromBlock(0, entries(40, 0));
+        }
+        const auto before = group();
+        const auto file = folder.file("group.p5_b");
+        writeFile(file, groupFile(c.dumps, 200));
+
+        choose(Plugin_Bank::loadButton, Plugin_Bank::loadGroupFile);
+        ASSERT_TRUE(dialogs.choose(file));
+
+        const auto after = group();
+        ASSERT_EQ(after.size(), (size_t) (40 * programSize));
+        for (int slot = 0; slot < 40; ++slot)
+        {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(entryAt(after, slot), slot < c.replaced ? entryAt(entries(1, 200 + slot), 0) : entryAt(before, slot));
+        }
+    }
+
+    // A file without a whole dump changes nothing.
+    const auto before = group();
+    writeFile(folder.file("nothing.p5_b"), ByteArray(500, 0x11));
+    choose(Plugin_Bank::loadButton, Plugin_Bank::loadGroupFile);
+    ASSERT_TRUE(dialogs.choose(folder.file("nothing.p5_b")));
+    EXPECT_EQ(group(), before);
+}
+
+TEST_F(Plugin_BankTest, LoadMenuOffersFilesAndTheTenGroups)
+{
+    click(Plugin_Bank::loadButton);
+    EXPECT_EQ(menuIds, juce::Array<int>({ 11, 10, -1, 14, -1, 100, 101, 102, 103, 104, -1, 105, 106, 107, 108, 109 }));
+    EXPECT_EQ(menuTexts[0], "Load Single Preset File");
+    EXPECT_EQ(menuTexts[1], "Load Preset Bank File");
+    EXPECT_EQ(menuTexts[3], "Load Program Group from File");
+    EXPECT_EQ(menuTexts[5], "Load From " + engine().groups[0]->name);
+    EXPECT_EQ(menuTexts[15], "Load From " + engine().groups[9]->name);
+    EXPECT_EQ(menuTarget, page->buttons[Plugin_Bank::loadButton]);
+    pendingMenu(0);
+
+    for (int k : { 0, 3, 9 })
+    {
+        SCOPED_TRACE(k);
+        {
+            const juce::ScopedLock sl(engine().lock);
+            engine().groups[k]->setSlotFromBlock(0, entries(40, 1000 + k));
+        }
+        const auto current = currentProgram();
+        choose(Plugin_Bank::loadButton, Plugin_Bank::firstGroupItem + k);
+        EXPECT_EQ(group(), entries(40, 1000 + k));
+        EXPECT_EQ(currentProgram(), current);
+    }
+}
+
+TEST_F(Plugin_BankTest, SelectingRenamingAndClosingFromTheList)
+{
+    RecordingDoneListener window;
+    page->buttons[Plugin_Bank::doneButton]->addListener(&window);
+
+    EXPECT_EQ(visibleButtons(), std::set<juce::String>({ "LOAD", "SAVE", "SET CURRENT", "DONE" }));
+    page->list->mouseDown(MouseEvents::at(*page->list, 100, 3 * 34 + 10));
+    EXPECT_EQ(engine().hostProgramIndex.load(), 3);
+    EXPECT_EQ(currentProgram(), entryAt(group(), 3));
+    EXPECT_EQ(visibleButtons(), std::set<juce::String>({ "LOAD", "SAVE", "RENAME", "SET CURRENT", "DONE" }));
+
+    // RENAME asks with the name and category; an emptied field keeps the name.
+    const struct
+    {
+        const char* typed;
+        int category;
+        const char* name;
+    } renames[] = { { "New Name", 7, "New Name" }, { "", 12, "New Name" } };
+    for (const auto& r : renames)
+    {
+        SCOPED_TRACE(r.typed);
+        click(Plugin_Bank::renameButton);
+        ASSERT_TRUE(noticeShown());
+        EXPECT_EQ(page->inputOverlay->requestCode, Plugin_Bank::renameCode);
+        EXPECT_EQ(page->inputOverlay->requestId, 3);
+        page->inputOverlay->textField.setText(r.typed);
+        page->inputOverlay->categoryChosen(r.category + 1);
+        page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
+        EXPECT_FALSE(noticeShown());
+        EXPECT_EQ(engine().programGroup->slotName(3), r.name);
+        EXPECT_EQ(group()[3 * programSize + categoryOffset], r.category);
+    }
+    click(Plugin_Bank::renameButton);
+    EXPECT_TRUE(page->inputOverlay->messageLabel.getText().startsWith("Rename New Name:"));
+    page->inputOverlay->cancelButton.mouseDown(MouseEvents::at(page->inputOverlay->cancelButton, 5, 5));
+    EXPECT_EQ(page->inputOverlay->getBounds(), juce::Rectangle<int>(-100, -100, 50, 50));
+
+    // A double-click presses DONE for the window.
+    page->list->mouseDoubleClick(MouseEvents::at(*page->list, 100, 10));
+    EXPECT_EQ(window.clicked, std::vector<int>({ 1201 }));
+}
+
+TEST_F(Plugin_BankTest, SetCurrentStoresTheCurrentProgramUnderTheTypedNameInTheChosenSlot)
+{
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setCurrentFromBlock(libtest::entry("Current Sound", 4, 77));
+    }
+    const auto current = libtest::entry("Current Sound", 4, 77);
+
+    const struct
+    {
+        int index, menuId;
+        const char* typed;
+        int slot;
+    } cases[] = { { -1, 0, "Imported", 0 }, { 12, 0, "Twelve", 12 }, { 2, 1005, "Five", 5 }, { 3, 1039, "", 39 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.slot);
+        engine().hostProgramIndex = c.index;
+        const auto before = group();
+        click(Plugin_Bank::setCurrentButton);
+        ASSERT_TRUE(page->importDialog != nullptr && page->importDialog->isVisible());
+        EXPECT_EQ(page->importDialog->getBounds(), page->getLocalBounds());
+        EXPECT_EQ(page->importDialog->nameField.getText(), "Current Sound");
+        page->importDialog->slotChosen(c.menuId);
+        page->importDialog->nameField.setText(c.typed);
+        page->importDialog->okButton.mouseDown(MouseEvents::at(page->importDialog->okButton, 5, 5));
+
+        EXPECT_FALSE(page->importDialog->isVisible());
+        auto expected = current;
+        const auto name = juce::String(c.typed).paddedRight(' ', 16);
+        for (int i = 0; i < 16; ++i)
+            expected[(size_t) (nameOffset + i)] = (uint8_t) name[i];
+        EXPECT_EQ(entryAt(group(), c.slot), expected);
+        EXPECT_EQ(engine().hostProgramIndex.load(), c.slot);
+        for (int slot = 0; slot < 40; ++slot)
+        {
+            if (slot != c.slot)
+            {
+                EXPECT_EQ(entryAt(group(), slot), entryAt(before, slot));
+            }
+        }
+        // The slot's program is now the current one (under its new name).
+        EXPECT_EQ(currentProgram(), expected);
+        {
+            const juce::ScopedLock sl(engine().lock);
+            engine().programGroup->setCurrentFromBlock(current);
+        }
+    }
+
+    // A slot outside the 40, whoever reports it, writes nothing.
+    const auto before = snapshot();
+    for (int slot : { -1, 40, 1000 })
+        page->textSetCurConfirmed(slot);
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(group().size(), (size_t) (40 * programSize));
+}
+
+TEST_F(Plugin_BankTest, LayoutPlacesListAndButtonsAndThePagePaints)
+{
+    EXPECT_EQ(page->list->getBounds(), juce::Rectangle<int>(20, 10, 334, 510));
+    EXPECT_EQ(page->list->listWidth, 302);
+    EXPECT_EQ(page->buttons[Plugin_Bank::loadButton]->getBounds(), juce::Rectangle<int>(880, 10, 100, 34));
+    EXPECT_EQ(page->buttons[Plugin_Bank::saveButton]->getBounds(), juce::Rectangle<int>(880, 50, 100, 34));
+    EXPECT_EQ(page->buttons[Plugin_Bank::setCurrentButton]->getBounds(), juce::Rectangle<int>(880, 358, 100, 34));
+    EXPECT_EQ(page->buttons[Plugin_Bank::renameButton]->getBounds(), juce::Rectangle<int>(880, 398, 100, 34));
+    EXPECT_EQ(page->buttons[Plugin_Bank::doneButton]->getBounds(), juce::Rectangle<int>(880, 488, 100, 34));
+    EXPECT_EQ(page->helpLabel.getBounds(), juce::Rectangle<int>(400, 498, 400, 24));
+
+    page->libButMouseEnter(page->buttons[Plugin_Bank::loadButton], Plugin_Bank::loadId);
+    EXPECT_EQ(page->helpLabel.getText(), "Load Preset or preset bank from files.");
+    page->libButMouseExit(page->buttons[Plugin_Bank::loadButton], Plugin_Bank::loadId);
+    EXPECT_EQ(page->helpLabel.getText(), "");
+
+    const auto image = page->createComponentSnapshot(page->getLocalBounds());
+    EXPECT_EQ(image.getPixelAt(500, 5), juce::Colour(0xff0a0a0a));
+    EXPECT_EQ(image.getPixelAt(700, 300), juce::Colour(0xff373535));
+
+    // A picture of the page for a person to look at.
+    page->list->mouseDown(MouseEvents::at(*page->list, 100, 2 * 34 + 10));
+    const auto png = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("varnex_preset_bank_page.png");
+    png.deleteFile();
+    juce::FileOutputStream out(png);
+    juce::PNGImageFormat().writeImageToStream(page->createComponentSnapshot(page->getLocalBounds()), out);
+}
+} // namespace
