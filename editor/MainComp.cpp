@@ -1,35 +1,283 @@
 #include "editor/MainComp.h"
 
 #include "device/VarnexAudioProcessor.h"
+#include "device/VarnexAudioProcessorEditor.h"
 
-MainComp::MainComp(VarnexAudioProcessor& owner) : processor(&owner)
+#include <ArtworkData.h>
+
+namespace
 {
-    auto& engine = processor->engine;
-    engine.addStateListener(this);
+struct TopBarButton
+{
+    const char* label;
+    int id;
+    const char* tooltip;
+};
 
-    // The shell sizes the window from the usable area of the display it opens on.
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        engine.displayArea = display->userArea;
+// In bar order; FILE, EDIT, PARAM and MODEL open menus and carry no tooltip.
+const TopBarButton topBarButtons[] = {
+    { "BANKS", 99, "Program Banks  ( F6 )" },
+    { "FILE", 75, "" },
+    { "EDIT", 73, "" },
+    { "MIDI", 77, "MIDI Settings  ( F7 )" },
+    { "PARAM", 777, "" },
+    { "SEND", 701, "Send Current Preset  (Cmd+ T)" },
+    { "RECV", 71, "Receive Current Program  (Cmd+ R)" },
+    { "WRITE", 969, "Write to Prophet  (Cmd+ W)" },
+    { "MODEL", 808, "" },
+};
+
+juce::Image artworkImage(const void* data, int size)
+{
+    return juce::ImageCache::getFromMemory(data, size);
+}
+
+juce::String channelText(int channel)
+{
+    return "Channel: " + juce::String(channel);
+}
+} // namespace
+
+MainComp::MainComp(VarnexAudioProcessor& owner) : juce::AudioProcessorEditor(owner), processor(&owner)
+{
+    auto& state = engine();
+
+    // Top bar, with the channel label this editor listens to.
+    appBar = std::make_unique<AppBar>();
+    appBar->processor = processor;
+    buildTopBar();
+    addAndMakeVisible(*appBar);
+    appBar->setBounds(0, 0, getWidth(), topBarHeight);
+
+    appBar->channelLabel->addChangeListener(this);
+    appBar->channelLabel->text = channelText(state.midiChannel);
+    appBar->channelLabel->repaint();
+
+    state.addStateListener(this);
+
+    // The display the editor will open on; before it is on screen that is the main display. A
+    // machine without any display gets a common desktop size, so the size rules still give a
+    // usable window.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display != nullptr && ! display->userArea.isEmpty())
+        state.displayArea = display->userArea;
+    else
+        state.displayArea = { 0, 0, fallbackDisplayWidth, fallbackDisplayHeight };
+
+    loadEditorArtwork();
+
+    // A new editor starts with no transfer in progress.
+    state.transferBusy = false;
+    state.groupReceive = false;
+    state.transferTimerOn = false;
+
+    bankComp = std::make_unique<BankComp>(processor);
+    addChildComponent(*bankComp);
+    bankComp->grid->addListener(this);
+    bankComp->okButton->addListener(this);
+    bankComp->addChangeListener(this);
+
+    editorPanel = std::make_unique<EditorPanel>(*processor);
+    addChildComponent(*editorPanel);
+    editorPanel->addChangeListener(this);
+
+    zoomCorner().addChangeListener(this);
+    mainSurface().locationDisplay.addChangeListener(this);
+    for (auto* button : appBar->buttons)
+        button->addListener(this);
+    appBar->settingsButton->addChangeListener(this);
+
+    editBar = std::make_unique<EditBar>();
+    editBar->processor = processor;
+    buildEditBar();
+    addAndMakeVisible(*editBar);
+    editBar->setBounds(0, 0, getWidth(), topBarHeight);
+
+    envPanel->filterEnvel.addChangeListener(this);
+    envPanel->ampEnvel.addChangeListener(this);
+    editBar->envelopeButton->addListener(this);
+    state.ampEnvel = &envPanel->ampEnvel;
+    state.filterEnvel = &envPanel->filterEnvel;
+
+    // The keyboard panel registered itself with its key bar first, so this editor hears every key
+    // before it.
+    // The control edition passes nothing to the host: its wheels only play the synthesizer.
+    keyBrd = std::make_unique<KeyBrd>(&state, state.edition == Edition::control ? nullptr : processor);
+    addChildComponent(*keyBrd);
+    keyBrd->addChangeListener(this);
+    keyBrd->keyBar->addListener(this);
+    keyBrd->setAlwaysOnTop(true);
+    keyBrd->setVisible(true);
+
+    // Size: the stored one (of at least 100 x 100), or the size rules; the same size the shell
+    // opens with, so a damaged record cannot make the window larger than the shell allows.
+    // Nothing is laid out yet while this is the first editor of the processor (resized waits).
+    const auto& settings = state.settings;
+    const int storedWidth = settings.getInt32(SettingsBlock::editorWidth);
+    const int storedHeight = settings.getInt32(SettingsBlock::editorHeight);
+    const int displayWidth = state.displayArea.getWidth();
+    const int displayHeight = state.displayArea.getHeight();
+    const auto size = VarnexAudioProcessorEditor::initialSize(storedWidth, storedHeight, displayWidth, displayHeight);
+    setSize(size.x, size.y);
+
+    // The stored keyboard placement, until the layout below replaces it. Only a damaged record
+    // holds a scale or height outside these limits.
+    state.layoutScale = juce::jlimit(0.05f, 8.0f, (float) settings.getInt32(SettingsBlock::keyboardScale) / 1000.0f);
+
+    const bool keyboardPlaced = settings.getInt32(SettingsBlock::keyboardY) >= 25;
+    keyBrd->setScale(heightRule(storedHeight, displayHeight) + 18,
+                     keyboardPlaced ? getWidth() : widthRule(storedWidth, displayWidth),
+                     keyboardPlaced ? juce::jlimit(0, 4 * keyboardDesignHeight, (int) settings.getInt32(SettingsBlock::keyboardHeight))
+                                    : keyboardDesignHeight,
+                     state.layoutScale);
+
+    editorPanel->setBounds(0, topBarHeight, getWidth(), panelDesignHeight);
+    editorPanel->setVisible(true);
+
+    if (! state.aboutShown)
+        toggleAbout(firstOpenAboutMs);
+    state.aboutShown = true;
+
+    refreshFromProgram();
+    layoutPanels();
+    state.requestGlobalParameters();
+
+    // The first editor of a processor switches program-change automation on, whatever was stored.
+    if (! state.editorBuilt)
+        state.programChangeAutomation = true;
 }
 
 MainComp::~MainComp()
 {
-    processor->engine.removeStateListener(this);
+    libManagerWin.reset();
+
+    auto& state = engine();
+    state.removeStateListener(this);
+
+    // The engine must not keep pointing at graphs that go with this editor (a later editor stores
+    // its own).
+    if (envPanel != nullptr)
+    {
+        if (state.ampEnvel.getComponent() == &envPanel->ampEnvel)
+            state.ampEnvel = nullptr;
+        if (state.filterEnvel.getComponent() == &envPanel->filterEnvel)
+            state.filterEnvel = nullptr;
+    }
+
+    bankPanel.reset();
+    bankComp.reset();
+    editorPanel.reset();
+    midiSetup.reset();
+    aboutPanel.reset();
+    writeSnd.reset();
+    progBar.reset();
+    findPopup.reset();
+    appBar.reset();
+    envPanel = nullptr;
+    editBar.reset();
+    keyBrd.reset();
+    clipboardProgram.reset();
+
     cancelPendingUpdate();
+    stopTimer();
+
+    // The widgets' pictures are unused now; leaving them cached would keep the cache's purge
+    // timer running for seconds after the view closed (see loadEditorArtwork).
+    juce::ImageCache::releaseUnusedImages();
 }
 
-void MainComp::stateChanged()
+MidiCntrState& MainComp::engine() const
 {
-    triggerAsyncUpdate();
+    return processor->engine;
 }
 
-void MainComp::resized()
+void MainComp::buildTopBar()
 {
-    if (processor->engine.editorBuilt)
-        sendChangeMessage();
+    auto& bar = *appBar;
+    bar.setSize(1024, topBarHeight);
+
+    bar.settingsButton = new AppSetBarBut();
+    bar.settingsButton->setBounds(4, 0, 36, 36);
+    bar.settingsButton->setTooltip("Preset Manager  ( F5 )");
+    bar.addAndMakeVisible(bar.settingsButton);
+
+    int x = 40;
+    for (const auto& entry : topBarButtons)
+    {
+        auto* button = bar.buttons.add(new KelBut(entry.label, entry.id, 2));
+        button->setButtonImage(x, 3, 50, 16);
+        button->setBounds(button->homeBounds);
+        button->setTooltip(entry.tooltip);
+        bar.addAndMakeVisible(button);
+        x += 54;
+    }
+    bar.nextButtonX = x;
+
+    auto* label = new KelLabel();
+    label->text = channelText(engine().midiChannel);
+    label->fontName = "Arial";
+    label->fontHeight = 12.0f;
+    label->fontStyle = juce::Font::plain;
+    label->justification = juce::Justification::centred;
+    label->textColour = 0xffffffff;
+    label->frameMode = 2;
+    label->backgroundColour = 0xff000000;
+    label->frameColour = 0xff9f9f9f;
+    label->setOpaque(true);
+    label->setTooltip("MIDI Channel");
+    label->setBounds(bar.nextButtonX + 18, 2, 70, 16);
+    bar.channelLabel = label;
+    bar.addAndMakeVisible(label);
 }
 
-void MainComp::handleAsyncUpdate()
+void MainComp::buildEditBar()
 {
-    processor->engine.drainEvents();
+    auto& bar = *editBar;
+    bar.setSize(1024, editBarHeight);
+    bar.backgroundImage = artworkImage(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize);
+
+    bar.envelopeButton = new KelBut("ENVELOPES", 818, 2);
+    bar.envelopeButton->setButtonImage(100, 80, 86, 16);
+    bar.envelopeButton->setBounds(bar.envelopeButton->homeBounds);
+    bar.addAndMakeVisible(bar.envelopeButton);
+
+    bar.programDisplay = new LCD_Comp(processor, true);
+    bar.programDisplay->setTopLeftPosition(bar.displayPosition);
+    bar.addAndMakeVisible(bar.programDisplay);
+    bar.programDisplay->setAlwaysOnTop(true);
+
+    bar.logoImage = engine().settings.getInt32(SettingsBlock::synthModel) != 0
+                        ? artworkImage(ArtworkData::logo_prophet_10_png, ArtworkData::logo_prophet_10_pngSize)
+                        : artworkImage(ArtworkData::logo_prophet_5_png, ArtworkData::logo_prophet_5_pngSize);
+
+    envPanel = new EnvPanel(*processor);
+    envPanel->setBounds(220, 4, 500, 100);
+    bar.envelopePanel = envPanel;
+    bar.addChildComponent(envPanel);
 }
+
+void MainComp::loadEditorArtwork()
+{
+    // Decoded here rather than kept in juce::ImageCache: the engine keeps these after the editor
+    // has gone, and a cache entry still in use keeps the cache's purge timer running until the
+    // plug-in is released, on a thread that is then no longer JUCE's message thread.
+    const auto decode = [](const char* data, int size) { return juce::ImageFileFormat::loadFrom(data, (size_t) size); };
+    auto& images = engine().artwork.images;
+    images[1] = decode(ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize);
+    images[2] = decode(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
+    images[3] = decode(ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize);
+    images[4] = decode(ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize);
+    images[5] = decode(ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize);
+}
+
+void MainComp::keepInFront(juce::Component& child)
+{
+    child.setAlwaysOnTop(false);
+    child.setAlwaysOnTop(true);
+}
+
+// The key bar's mouse is the keyboard panel's (it drags the panel); this editor takes none of it.
+void MainComp::spareCallback() {}
+void MainComp::keyBarMouseDown(juce::int32, juce::int32) {}
+void MainComp::keyBarMouseUp(juce::int32, juce::int32) {}
+void MainComp::keyBarMouseDrag(juce::int32, juce::int32) {}

@@ -59,6 +59,7 @@ TEST_F(MainCompTest, ListensToTheEngineWhileItLives)
 TEST_F(MainCompTest, TakesEventsPostedOnAnyThreadOnTheMessageThread)
 {
     MainComp main(*processor);
+    MessagePump::dispatchPending(); // what the opening posted
     std::thread audioThread([this]
     {
         engine().postEvent(EventCode::noteOn(60, 100));

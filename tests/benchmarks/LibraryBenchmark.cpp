@@ -1,0 +1,113 @@
+// Timings of the program library with 10,000 entries: loading the library file, filtering the
+// rows by a category, and one paint of the list as the library page shows it.
+
+#include "library/KelFile.h"
+#include "library/LibraryFile.h"
+#include "model/ProgramConstants.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+constexpr int entryTotal = 10000;
+
+// Entries with names "Program n", categories cycling through the 20 names and varied bytes.
+ByteArray largeLibrary()
+{
+    ByteArray library((size_t) entryTotal * programSize);
+    for (int k = 0; k < entryTotal; ++k)
+    {
+        auto* entry = library.data() + (size_t) k * programSize;
+        for (int i = 0; i < programSize; ++i)
+            entry[i] = (uint8_t) ((i * 13 + k * 7) % 120);
+        const auto name = ("Program " + juce::String(k)).paddedRight(' ', nameLength);
+        for (int i = 0; i < nameLength; ++i)
+            entry[nameOffset + i] = (uint8_t) name[i];
+        entry[categoryOffset] = (uint8_t) (k % categoryCount);
+    }
+    return library;
+}
+
+// A list laid out as on the library page: 15 rows of 34 in view, rows 302 wide.
+void layOut(KelFile& list)
+{
+    list.listWidth = 302;
+    list.rowHeight = 34;
+    list.setBounds(20, 10, 334, 510);
+}
+
+void LoadLibraryFile(benchmark::State& state)
+{
+    const auto file = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("varnex-bench", ".p5_l");
+    const auto image = LibraryFile::image(largeLibrary());
+    file.replaceWithData(image.getData(), image.getSize());
+
+    KelFile list;
+    layOut(list);
+    for (auto _ : state)
+    {
+        list.loadLibraryFile(file);
+        benchmark::DoNotOptimize(list.rowCount);
+    }
+    file.deleteFile();
+    state.counters["entries"] = list.entryTotal();
+}
+
+void FilterByCategory(benchmark::State& state)
+{
+    KelFile list;
+    layOut(list);
+    list.library = largeLibrary();
+    list.filterCategory = 5;
+    for (auto _ : state)
+    {
+        list.refreshList(1);
+        benchmark::DoNotOptimize(list.rowCount);
+    }
+    state.counters["rows"] = list.rowCount;
+}
+
+void PaintList(benchmark::State& state)
+{
+    KelFile list;
+    layOut(list);
+    list.library = largeLibrary();
+    list.refreshList(0);
+    // Scrolled into the middle with a selected row in view, so every kind of row is drawn.
+    list.scroll.scrollPosition = list.scroll.firstVisibleRow = 5000;
+    list.selectedRow = 5003;
+    list.selectedEntry = 5003;
+
+    juce::Image image(juce::Image::ARGB, list.getWidth(), list.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        list.paint(g);
+    }
+}
+} // namespace
+
+BENCHMARK(LoadLibraryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterByCategory)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintList)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    char pattern[] = "/tmp/varnex-benchmark-XXXXXX";
+    const char* folder = ::mkdtemp(pattern);
+    if (folder != nullptr)
+        ::setenv("XDG_CONFIG_HOME", folder, 1);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    if (folder != nullptr)
+        juce::File(folder).deleteRecursively();
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "CommandTestSupport.h"
+
+#include "library/LibraryTestSupport.h"
+#include "library/LibClass.h"
+#include "library/Lib_Manager_Comp.h"
+#include "library/Lib_Manager_Win.h"
+#include "library/LibraryFile.h"
+#include "library/Plugin_Bank.h"
+#include "library/Plugin_File.h"
+
+namespace
+{
+using MainCompLibrary = EditorCommandTest;
+
+TEST_F(MainCompLibrary, TheFirstOpeningBuildsTheWindowOnThePresetBankPageWithTheImportDialog)
+{
+    engine().hostProgramIndex = 9;
+    main->openPresetManager();
+
+    auto* window = main->libraryWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->content, nullptr);
+    auto& content = *window->content;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isAlwaysOnTop());
+    EXPECT_EQ(window->getTitleBarHeight(), 0);
+    EXPECT_EQ(window->getName(), "");
+    EXPECT_EQ(window->getWidth(), 1000);
+    EXPECT_EQ(window->getHeight(), 620);
+    EXPECT_EQ(content.getBounds().getWidth(), 1000);
+    EXPECT_EQ(content.getBounds().getHeight(), 620);
+
+    ASSERT_NE(content.presetBankPage, nullptr);
+    EXPECT_EQ(content.libraryPage, nullptr);
+    EXPECT_EQ(content.presetBankPage->list->selectedRow, 9);
+    EXPECT_EQ(content.titleText(), "PROPHET~5/10 : PRESET BANK");
+    ASSERT_NE(content.presetBankPage->importDialog, nullptr);
+    EXPECT_TRUE(content.presetBankPage->importDialog->isVisible());
+
+    // The editor hears the caption strip and the library's key bar, after the content.
+    ASSERT_EQ(content.keyBar->listeners.size(), 2);
+    EXPECT_EQ(content.keyBar->listeners[0], static_cast<KeyPlayListener*>(&content));
+    EXPECT_EQ(content.keyBar->listeners[1], static_cast<KeyPlayListener*>(main.get()));
+    ASSERT_EQ(content.captionStrip->listeners.size(), 1);
+    EXPECT_EQ(content.captionStrip->listeners[0], static_cast<winToolListener*>(main.get()));
+
+    // A window made larger keeps its content's size.
+    window->setSize(1600, 1000);
+    EXPECT_EQ(content.getWidth(), 1000);
+    EXPECT_EQ(content.getHeight(), 620);
+}
+
+TEST_F(MainCompLibrary, ReopeningKeepsThePageItsStateAndTheDefaultLibrary)
+{
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(4)));
+    main->openPresetManager();
+    auto* window = main->libraryWindow();
+    ASSERT_NE(window, nullptr);
+    auto& content = *window->content;
+    content.showLibraryPage();
+    auto* libraryPage = content.libraryPage.get();
+    libraryPage->list->selectRow(2);
+
+    // DONE, the caption strip and Escape each hide the window; F5 brings it back as it was.
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(7)));
+    const std::function<void()> closers[] = {
+        [&] { content.libraryPage->buttons[LibClass::doneButton]->mouseDown(MouseEvents::at(*content.libraryPage->buttons[LibClass::doneButton], 5.0f, 5.0f)); },
+        [&] { content.reportClose(); },
+        [&] { content.keyBar->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); },
+    };
+    for (const auto& close : closers)
+    {
+        close();
+        EXPECT_FALSE(window->isVisible());
+        main->openPresetManager();
+        EXPECT_EQ(main->libraryWindow(), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isAlwaysOnTop());
+        EXPECT_EQ(content.libraryPage.get(), libraryPage);
+        EXPECT_TRUE(libraryPage->isVisible());
+        EXPECT_EQ(content.keyBar->senderId, 110);
+        EXPECT_EQ(libraryPage->list->selectedRow, 2);
+        EXPECT_EQ(libraryPage->list->library, libtest::entries(4)) << "not loaded again";
+    }
+
+    // Back on the PRESET BANK page, a new opening asks for the import again.
+    content.showPresetBankPage();
+    content.presetBankPage->importDialog->setVisible(false);
+    content.reportClose();
+    main->openPresetManager();
+    EXPECT_TRUE(content.presetBankPage->importDialog->isVisible());
+}
+
+TEST_F(MainCompLibrary, NothingOpensWhileAGroupTransferRuns)
+{
+    engine().transferBusy = true;
+    main->openPresetManager();
+    EXPECT_EQ(main->libManagerWin, nullptr);
+    engine().transferBusy = false;
+    main->openPresetManager();
+    EXPECT_NE(main->libManagerWin, nullptr);
+}
+
+TEST_F(MainCompLibrary, ClosingTheEditorDeletesTheWindowFirstAndNothingCallsItAfterwards)
+{
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(2)));
+    auto& editor = openEditor();
+    editor.openPresetManager();
+    auto* window = editor.libraryWindow();
+    ASSERT_NE(window, nullptr);
+    const juce::Component::SafePointer<juce::Component> windowAlive(window);
+    auto& content = *window->content;
+    content.showLibraryPage();
+    // The page changed the library: it writes it as it goes.
+    content.libraryPage->list->library = libtest::entries(3);
+    content.libraryPage->list->libraryChanged = true;
+    // A key and an engine event already on their way.
+    engine().hostProgramIndex = 1;
+    engine().postEvent(0x50);
+
+    closeEditor();
+
+    EXPECT_EQ(windowAlive, nullptr);
+    EXPECT_EQ(libtest::fileContent(defaultLibraryFile()), libtest::libraryImage(libtest::entries(3)));
+    MessagePump::runFor(50);
+    engine().postEvent(0x50);
+    MessagePump::runFor(20);
+}
+} // namespace
