@@ -400,10 +400,15 @@ TEST_F(MainCompBanks, EveryTransferCommandReachesItsEndAgainstTheSynthesizer)
                 setSlotProgram(g, s, program);
             }
 
+        // The synthesizer holds its answers until the transfer has been seen running; a receive
+        // could otherwise end before the check.
+        synth->setHoldAnswers(true);
         main->bankCommand(891);
         choose(c.menuId);
         ASSERT_NE(main->progBar, nullptr);
         EXPECT_TRUE(engine().transferBusy);
+        synth->setHoldAnswers(false);
+        synth->releaseHeldAnswers();
 
         if (c.transmit)
             tickTransmitToItsEnd();
