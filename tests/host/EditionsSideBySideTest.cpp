@@ -1,6 +1,8 @@
 // Both built bundles loaded at once in one host process, each reading the plug-in state and the
 // FX bank file that the other wrote.
 
+#include "HostedBundle.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,46 +17,8 @@ constexpr size_t editBufferOffset = 5144;
 constexpr size_t indexOffset = 5272;
 constexpr size_t cutoffByte = 17;
 
-std::unique_ptr<juce::AudioPluginInstance> loadBundle(const char* bundle)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, juce::File(bundle).getFullPathName());
-    if (found.size() != 1)
-        return nullptr;
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*found.getFirst(), 48000.0, 512, error);
-    if (instance != nullptr)
-    {
-        instance->enableAllBuses();
-        instance->prepareToPlay(48000.0, 512);
-    }
-    return instance;
-}
-
-void runBlock(juce::AudioPluginInstance& instance)
-{
-    juce::AudioBuffer<float> audio(juce::jmax(2, instance.getTotalNumOutputChannels()), 512);
-    audio.clear();
-    juce::MidiBuffer midi;
-    instance.processBlock(audio, midi);
-}
-
-// The plug-in's own state inside the host's record of the VST3 component's state.
-Bytes componentState(juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock block;
-    instance.getStateInformation(block);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int) block.getSize());
-    if (xml == nullptr || xml->getChildByName("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText());
-    const auto* data = static_cast<const juce::uint8*>(component.getData());
-    return Bytes(data, data + component.getSize());
-}
+using HostedBundle::componentState;
+using HostedBundle::runBlock;
 
 // Its bank: the 40 programs, the edit buffer and the host program index.
 Bytes bankState(juce::AudioPluginInstance& instance)
@@ -88,8 +52,8 @@ protected:
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("varnex-editions", "");
         ASSERT_TRUE(folder.createDirectory());
 
-        instrument = loadBundle(VARNEX_INSTRUMENT_BUNDLE);
-        control = loadBundle(VARNEX_CONTROL_BUNDLE);
+        instrument = HostedBundle::load(VARNEX_INSTRUMENT_BUNDLE);
+        control = HostedBundle::load(VARNEX_CONTROL_BUNDLE);
         ASSERT_NE(instrument, nullptr);
         ASSERT_NE(control, nullptr);
 

@@ -1,6 +1,8 @@
 // Loads the built instrument bundle through JUCE's VST3 hosting and checks what a host sees of
 // its programs, parameters and state.
 
+#include "HostedBundle.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,44 +20,11 @@ constexpr int cutoffByte = 17;
 
 std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, juce::File(VARNEX_INSTRUMENT_BUNDLE).getFullPathName());
-    if (found.size() != 1)
-        return nullptr;
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*found.getFirst(), 48000.0, 512, error);
-    if (instance != nullptr)
-    {
-        instance->enableAllBuses();
-        instance->prepareToPlay(48000.0, 512);
-    }
-    return instance;
+    return HostedBundle::load(VARNEX_INSTRUMENT_BUNDLE);
 }
 
-void runBlock(juce::AudioPluginInstance& instance)
-{
-    juce::AudioBuffer<float> audio(juce::jmax(2, instance.getTotalNumOutputChannels()), 512);
-    audio.clear();
-    juce::MidiBuffer midi;
-    instance.processBlock(audio, midi);
-}
-
-// The plug-in's own state inside the host's record of the VST3 component's state.
-Bytes componentState(juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock block;
-    instance.getStateInformation(block);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int) block.getSize());
-    if (xml == nullptr || xml->getChildByName("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText());
-    const auto* data = static_cast<const juce::uint8*>(component.getData());
-    return Bytes(data, data + component.getSize());
-}
+using HostedBundle::componentState;
+using HostedBundle::runBlock;
 
 juce::String slotNameIn(const Bytes& state, int slot)
 {
