@@ -15,7 +15,7 @@ packages=(
     fontconfig-config fonts-dejavu-core   # so JUCE finds the system fonts at all
     fonts-liberation2 fonts-crosextra-carlito   # the faces embedded for "Arial" and "Calibri"
     xvfb xauth
-    xdotool                               # real key events for the X11 keyboard test
+    xdotool x11-utils                     # real X11 events and window queries for the window tests
 )
 
 install_packages() {

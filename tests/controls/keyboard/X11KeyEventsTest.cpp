@@ -9,12 +9,11 @@
 #include "controls/pages/ContainerClass.h"
 
 #include "controls/KeyboardTestSupport.h"
+#include "support/BareXServer.h"
 #include "support/MessagePump.h"
+#include "support/VirtualDisplay.h"
 
 #include <gmock/gmock.h>
-
-#include <cstdlib>
-#include <dlfcn.h>
 
 namespace
 {
@@ -53,62 +52,6 @@ public:
     std::vector<Command> commands;
 };
 
-// What a window manager would have done before JUCE talks to a bare X server: Xlib's thread
-// support (JUCE turns it on only in stand-alone applications), an error handler that does not end
-// the process, and the window-manager atoms JUCE looks up without creating them. The connection
-// stays open, so the server keeps the atoms. Xlib is loaded the way JUCE loads it.
-bool prepareBareXServer()
-{
-    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    if (xlib == nullptr)
-        return false;
-
-    using InitThreads = int (*)();
-    using ErrorHandler = int (*)(void*, void*);
-    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
-    using OpenDisplay = void* (*)(const char*);
-    using InternAtom = unsigned long (*)(void*, const char*, int);
-    using Sync = int (*)(void*, int);
-
-    auto initThreads = reinterpret_cast<InitThreads>(::dlsym(xlib, "XInitThreads"));
-    auto setErrorHandler = reinterpret_cast<SetErrorHandler>(::dlsym(xlib, "XSetErrorHandler"));
-    auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(xlib, "XOpenDisplay"));
-    auto internAtom = reinterpret_cast<InternAtom>(::dlsym(xlib, "XInternAtom"));
-    auto sync = reinterpret_cast<Sync>(::dlsym(xlib, "XSync"));
-    if (initThreads == nullptr || setErrorHandler == nullptr || openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
-        return false;
-
-    initThreads();
-    setErrorHandler([](void*, void*) { return 0; });
-    void* display = openDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-
-    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                              "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                              "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE_SKIP_TASKBAR",
-                              "_NET_WM_STATE_ABOVE", "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA",
-                              "_NET_WM_ALLOWED_ACTIONS" })
-        internAtom(display, name, 0);
-    sync(display, 0);
-    return true;
-}
-
-juce::String run(const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-    if (! process.start(arguments))
-        return "could not start " + arguments[0];
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(10000);
-    return output;
-}
-
-bool isInstalled(const juce::String& program)
-{
-    return run({ "sh", "-c", "command -v " + program }).trim().isNotEmpty();
-}
-
 // Puts the component on the virtual screen with the keyboard focus, the pointer over it.
 void showFocused(juce::Component& component)
 {
@@ -120,7 +63,7 @@ void showFocused(juce::Component& component)
     if (auto* peer = component.getPeer())
         peer->grabFocus();
     component.grabKeyboardFocus();
-    run({ "xdotool", "mousemove", "300", "160" });
+    VirtualDisplay::run({ "xdotool", "mousemove", "300", "160" });
     MessagePump::runFor(300);
 }
 
@@ -130,7 +73,7 @@ void press(const juce::String& keys)
 {
     juce::StringArray arguments { "xdotool", "key", "--delay", "30" };
     arguments.addTokens(keys, " ", "");
-    run(arguments);
+    VirtualDisplay::run(arguments);
     MessagePump::runFor(400);
 }
 
@@ -139,20 +82,18 @@ using X11KeyEvents = KeyboardTest;
 
 TEST_F(X11KeyEvents, RealKeyEventsGiveTheDocumentedCodesAndTypeShiftedCharacters)
 {
-    if (std::getenv(childVariable) == nullptr)
+    if (! VirtualDisplay::isChild(childVariable))
     {
-        ASSERT_TRUE(isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
-        ASSERT_TRUE(isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
+        ASSERT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
+        ASSERT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
 
-        const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
-        const auto output = run({ "env", juce::String(childVariable) + "=1", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
-                                  self, "--gtest_filter=X11KeyEvents.*" });
+        const auto output = VirtualDisplay::runSelf(childVariable, "X11KeyEvents.*", 1024, 768);
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
         EXPECT_FALSE(output.contains("JUCE Assertion failure")) << output;
         return;
     }
 
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ASSERT_NE(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}), juce::String());
     ASSERT_TRUE(prepareBareXServer());
     setComputerKeys(false);
 

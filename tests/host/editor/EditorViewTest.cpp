@@ -2,7 +2,7 @@
 // window) the way a host does it, again and again. Needs an X display; ctest runs it under
 // xvfb-run. A JUCE assertion or a leaked object in the plug-in fails the run (see CMakeLists).
 
-#include "XDisplayPrep.h"
+#include "support/BareXServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     if (folder != nullptr)
         ::setenv("XDG_CONFIG_HOME", folder, 1);
 
-    haveDisplay = prepareXDisplay();
+    haveDisplay = prepareBareXServer();
     ::testing::InitGoogleTest(&argc, argv);
     int result = 0;
     {

@@ -1,0 +1,140 @@
+// The library window as a real X11 window on a virtual display: opened by the main editor, moved
+// by a real drag of its title strip, hidden by a real Escape, opened again as the same window,
+// and gone from the X server when the main editor goes with the window open. Everything else
+// about the window is tested without a display (MainCompLibraryTest, Lib_Manager_CompTest).
+//
+// The test starts this program again under xvfb-run with only this test selected; that child
+// opens the windows and sends the events (xdotool) and reads the server's view (xwininfo, xprop).
+
+#include "CommandTestSupport.h"
+
+#include "library/Lib_Manager_Comp.h"
+#include "library/Lib_Manager_Win.h"
+#include "support/BareXServer.h"
+#include "support/VirtualDisplay.h"
+
+namespace
+{
+constexpr const char* childVariable = "VARNEX_LIBRARY_WINDOW_X11_CHILD";
+
+// What the X server says of a window: whether it is mapped, where, how large, and whether it asks
+// window managers to keep it above the others.
+struct ServerView
+{
+    bool exists = false, viewable = false, keptAbove = false;
+    juce::Rectangle<int> bounds;
+};
+
+int valueAfter(const juce::String& text, const juce::String& label)
+{
+    return text.fromFirstOccurrenceOf(label, false, false).trim().getIntValue();
+}
+
+ServerView serverView(juce::uint64 windowId)
+{
+    const auto info = VirtualDisplay::run({ "xwininfo", "-id", juce::String(windowId) });
+    ServerView view;
+    view.exists = info.contains("Map State:");
+    view.viewable = info.contains("Map State: IsViewable");
+    view.keptAbove = VirtualDisplay::run({ "xprop", "-id", juce::String(windowId), "_NET_WM_STATE" })
+                         .contains("_NET_WM_STATE_ABOVE");
+    view.bounds = { valueAfter(info, "Absolute upper-left X:"), valueAfter(info, "Absolute upper-left Y:"),
+                    valueAfter(info, "Width:"), valueAfter(info, "Height:") };
+    return view;
+}
+
+void xdotool(const juce::String& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addTokens(arguments, " ", "");
+    VirtualDisplay::run(command);
+    MessagePump::runFor(300);
+}
+
+class LibraryWindowX11 : public EditorCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        // Before the editor is built: building it is the first time JUCE opens the display.
+        if (VirtualDisplay::isChild(childVariable))
+            displayReady = prepareBareXServer();
+        EditorCommandTest::SetUp();
+    }
+
+    bool displayReady = false;
+};
+} // namespace
+
+TEST_F(LibraryWindowX11, TheRealWindowOpensMovesHidesReopensAndGoesWithTheEditor)
+{
+    if (! VirtualDisplay::isChild(childVariable))
+    {
+        ASSERT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
+        ASSERT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
+        ASSERT_TRUE(VirtualDisplay::isInstalled("xwininfo")) << "xwininfo (x11-utils) is missing (./setup.sh test installs it)";
+
+        const auto output = VirtualDisplay::runSelf(childVariable, "LibraryWindowX11.*", 1920, 1080);
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
+        EXPECT_FALSE(output.contains("JUCE Assertion failure")) << output;
+        EXPECT_FALSE(output.contains("X error")) << output;
+        return;
+    }
+
+    ASSERT_TRUE(displayReady);
+    ASSERT_TRUE(Lib_Manager_Win::desktopAvailable());
+
+    // The first opening: a window of its own on the desktop, centred, on top, without a frame.
+    main->openPresetManager();
+    MessagePump::runFor(500);
+    auto* window = main->libraryWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isOnDesktop());
+    ASSERT_NE(window->getPeer(), nullptr);
+    const auto windowId = (juce::uint64) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
+    EXPECT_TRUE(window->isShowing());
+
+    auto view = serverView(windowId);
+    EXPECT_TRUE(view.viewable);
+    EXPECT_TRUE(view.keptAbove);
+    EXPECT_EQ(view.bounds, juce::Rectangle<int>(460, 230, 1000, 620));
+
+    // A real drag by the title strip moves the window by the mouse's way; one that starts just
+    // below the strip (y 20) moves nothing.
+    xdotool("mousemove 960 240 mousedown 1");
+    xdotool("mousemove 1000 270");
+    xdotool("mousemove 1010 290 mouseup 1");
+    view = serverView(windowId);
+    EXPECT_EQ(view.bounds.getPosition(), juce::Point<int>(510, 280));
+    EXPECT_EQ(window->getScreenPosition(), juce::Point<int>(510, 280));
+
+    xdotool("mousemove 1010 300 mousedown 1");
+    xdotool("mousemove 1060 340 mouseup 1");
+    EXPECT_EQ(serverView(windowId).bounds.getPosition(), juce::Point<int>(510, 280));
+
+    // A real Escape, with the window holding the keyboard focus, hides it.
+    window->getPeer()->grabFocus();
+    window->content->keyBar->grabKeyboardFocus();
+    MessagePump::runFor(200);
+    xdotool("key Escape");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(serverView(windowId).viewable);
+
+    // Opened again: the same window and content, where it was, on top, with the keys.
+    auto* content = window->content;
+    main->openPresetManager();
+    MessagePump::runFor(500);
+    EXPECT_EQ(main->libraryWindow(), window);
+    EXPECT_EQ(window->content, content);
+    ASSERT_NE(window->getPeer(), nullptr);
+    const auto reopenedId = (juce::uint64) (juce::pointer_sized_uint) window->getPeer()->getNativeHandle();
+    view = serverView(reopenedId);
+    EXPECT_TRUE(view.viewable);
+    EXPECT_TRUE(view.keptAbove);
+    EXPECT_EQ(view.bounds, juce::Rectangle<int>(510, 280, 1000, 620));
+
+    // The main editor goes with the window open: the window goes first and leaves the server.
+    main.reset();
+    MessagePump::runFor(300);
+    EXPECT_FALSE(serverView(reopenedId).exists);
+}

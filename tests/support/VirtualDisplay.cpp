@@ -1,0 +1,39 @@
+#include "VirtualDisplay.h"
+
+#include <cstdlib>
+
+namespace VirtualDisplay
+{
+bool isChild(const char* childVariable)
+{
+    return std::getenv(childVariable) != nullptr;
+}
+
+juce::String runSelf(const char* childVariable, const juce::String& testFilter, int screenWidth, int screenHeight)
+{
+    const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName();
+    const auto screen = "-screen 0 " + juce::String(screenWidth) + "x" + juce::String(screenHeight) + "x24";
+    juce::ChildProcess process;
+    if (! process.start(juce::StringArray { "env", juce::String(childVariable) + "=1", "xvfb-run", "-a", "-s", screen,
+                                            self, "--gtest_filter=" + testFilter }))
+        return "could not start xvfb-run";
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    return output;
+}
+
+juce::String run(const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    if (! process.start(arguments))
+        return "could not start " + arguments[0];
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(10000);
+    return output;
+}
+
+bool isInstalled(const juce::String& program)
+{
+    return run({ "sh", "-c", "command -v " + program }).trim().isNotEmpty();
+}
+} // namespace VirtualDisplay

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Tests that need real X11 windows and events run in a child of their own test program, started
+// under xvfb-run with only that test selected; the tests around them stay without a display. The
+// parent checks the child's output.
+namespace VirtualDisplay
+{
+// Whether this process is such a child (the variable is set in its environment).
+bool isChild(const char* childVariable);
+
+// Runs this program again under xvfb-run with one screen of the given size, the variable set and
+// only the tests the filter selects; returns what it printed. A test calls it only after
+// checking, with isInstalled, that xvfb-run is there.
+juce::String runSelf(const char* childVariable, const juce::String& testFilter, int screenWidth, int screenHeight);
+
+// Runs a program to its end (at most 10 s) and returns its output.
+juce::String run(const juce::StringArray& arguments);
+
+// Whether a program is on the PATH.
+bool isInstalled(const juce::String& program);
+} // namespace VirtualDisplay
