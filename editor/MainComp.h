@@ -311,6 +311,9 @@ private:
     void showLinkStatus(const juce::String& text);
     void endTransfer();
     void showTransferStep(int group, int slot);
+    // The start of closing a panel that holds the keys: when it is shown, marks it closed and
+    // gives the keys back to the keyboard. False when it was not shown (nothing to close).
+    bool takeKeysBackFrom(bool& panelShown);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComp)
 };

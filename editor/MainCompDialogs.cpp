@@ -44,13 +44,21 @@ int MainComp::firstRowShowing(int slot, int rowCount, int visibleRows)
 //==============================================================================
 // The closing steps.
 
+bool MainComp::takeKeysBackFrom(bool& panelShown)
+{
+    if (! panelShown)
+        return false;
+
+    panelShown = false;
+    keyBrd->keyBar->senderId = KeyBrd::mainKeyBarId;
+    return true;
+}
+
 void MainComp::closeAbout()
 {
-    if (! aboutShown)
+    if (! takeKeysBackFrom(aboutShown))
         return;
 
-    keyBrd->keyBar->senderId = KeyBrd::mainKeyBarId;
-    aboutShown = false;
     if (aboutPanel != nullptr)
     {
         aboutPanel->stopTimer();
@@ -63,11 +71,9 @@ void MainComp::closeAbout()
 
 void MainComp::closeMidiSettings()
 {
-    if (! midiSetupShown)
+    if (! takeKeysBackFrom(midiSetupShown))
         return;
 
-    keyBrd->keyBar->senderId = KeyBrd::mainKeyBarId;
-    midiSetupShown = false;
     engine().loadPortsFile(1);
     if (midiSetup != nullptr)
         deleteAfterClick(std::move(midiSetup));
@@ -75,11 +81,9 @@ void MainComp::closeMidiSettings()
 
 void MainComp::closeWriteDialog()
 {
-    if (! writeShown)
+    if (! takeKeysBackFrom(writeShown))
         return;
 
-    writeShown = false;
-    keyBrd->keyBar->senderId = KeyBrd::mainKeyBarId;
     if (writeSnd != nullptr)
     {
         writeSnd->removeChangeListener(this);
@@ -91,11 +95,9 @@ void MainComp::closeWriteDialog()
 
 void MainComp::closeBankPage()
 {
-    if (! bankShown)
+    if (! takeKeysBackFrom(bankShown))
         return;
 
-    keyBrd->keyBar->senderId = KeyBrd::mainKeyBarId;
-    bankShown = false;
     bankComp->setBounds(-20, topBarHeight, 10, 10);
     bankComp->setVisible(false);
     editorPanel->setBounds(0, topBarHeight, editorPanel->getWidth(), panelHeightBeforeBanks);

@@ -23,7 +23,13 @@ constexpr int nameX = 44;
 } // namespace
 
 KelFile::KelFile()
-    : thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize))
+    : thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
+      scrollBar(*this, *this,
+                { scroll, thumbY, rowsPerPixel, scrollRepeatDirection, thumbDragging, dragSelecting, rowCount,
+                  rowHeight, thumbHeight, listWidth },
+                // A drag-select that scrolls the view takes the thumb along, so the next bar press,
+                // wheel step or repeat goes on from what is shown.
+                ListScrollBar::DragSelect::movesThumb, ListScrollBar::Thumb::placedAtPress)
 {
     setWantsKeyboardFocus(true);
 }
@@ -260,12 +266,6 @@ void KelFile::saveLibraryAs(std::function<void(SaveResult, const juce::File&)> d
 }
 
 //==============================================================================
-void KelFile::scrollStep(int newPosition)
-{
-    if (ScrollArithmetic::scrollTo(scroll, newPosition, rowCount, visibleRows()))
-        repaint();
-}
-
 void KelFile::paintRow(juce::Graphics& g, int row, int entryIndex, bool selected) const
 {
     const int w = listWidth - 4;
@@ -321,8 +321,7 @@ void KelFile::paint(juce::Graphics& g)
         }
     }
 
-    rowsPerPixel = ScrollArithmetic::rowsPerPixel(rowCount, v, getHeight(), thumbHeight);
-    thumbY = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, v, getHeight(), thumbHeight);
+    scrollBar.updateThumb();
 
     if (ScrollArithmetic::needsScrollBar(rowCount, v))
     {
@@ -338,60 +337,32 @@ void KelFile::paint(juce::Graphics& g)
 
 void KelFile::resized()
 {
-    thumbY = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, visibleRows(), getHeight(), thumbHeight);
+    thumbY = scrollBar.currentThumbTop();
 }
 
 //==============================================================================
 void KelFile::mouseDown(const juce::MouseEvent& event)
 {
-    dragSelecting = false;
-    thumbDragging = false;
     // Focus goes only to a list on screen.
     if (isShowing())
         grabKeyboardFocus();
 
-    const int x = event.x;
-    const int y = event.y;
-    const int barStart = listWidth - scrollBarReach;
-
-    if (x > 0 && x < barStart)
-    {
-        dragSelecting = true;
-        selectedRow = ScrollArithmetic::rowAt(y, rowHeight, scroll.firstVisibleRow, rowCount);
-        if (rowCount > 0 && selectedRow >= 0)
-        {
-            selectedEntry = rowEntries[selectedRow];
-            notifySelection();
-        }
-        repaint();
-        return;
-    }
-
-    if (x <= barStart || ! ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
+    // The bar takes every press outside the rows.
+    if (! scrollBar.press(event.x, event.y))
         return;
 
-    thumbY = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, visibleRows(), getHeight(), thumbHeight);
-    if (y > thumbY && y < thumbY + thumbHeight)
+    selectedRow = ScrollArithmetic::rowAt(event.y, rowHeight, scroll.firstVisibleRow, rowCount);
+    if (rowCount > 0 && selectedRow >= 0)
     {
-        thumbDragging = true;
+        selectedEntry = rowEntries[selectedRow];
+        notifySelection();
     }
-    else if (y < thumbY)
-    {
-        scrollRepeatDirection = 1;
-        scrollStep(scroll.scrollPosition - 1);
-        startTimer(repeatIntervalMs);
-    }
-    else if (y > thumbY + thumbHeight)
-    {
-        scrollRepeatDirection = 0;
-        scrollStep(scroll.scrollPosition + 1);
-        startTimer(repeatIntervalMs);
-    }
+    repaint();
 }
 
 void KelFile::timerCallback()
 {
-    scrollStep(scroll.scrollPosition + (scrollRepeatDirection == 1 ? -1 : 1));
+    scrollBar.repeatStep();
 }
 
 void KelFile::mouseUp(const juce::MouseEvent&)
@@ -401,27 +372,7 @@ void KelFile::mouseUp(const juce::MouseEvent&)
 
 void KelFile::mouseDrag(const juce::MouseEvent& event)
 {
-    const int y = event.y;
-    const int v = visibleRows();
-
-    if (thumbDragging)
-    {
-        scrollStep(ScrollArithmetic::thumbDragPosition(y, rowHeight, v, thumbHeight, rowCount));
-        return;
-    }
-
-    if (! dragSelecting)
-        return;
-
-    if (y > getHeight())
-        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragBelow(scroll.firstVisibleRow, rowCount, v);
-    else if (y < 0)
-        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragAbove(scroll.firstVisibleRow, rowCount, v);
-    else
-        return;
-
-    scroll.scrollPosition = scroll.firstVisibleRow;
-    repaint();
+    scrollBar.drag(event.y);
 }
 
 void KelFile::mouseDoubleClick(const juce::MouseEvent&)
@@ -431,8 +382,7 @@ void KelFile::mouseDoubleClick(const juce::MouseEvent&)
 
 void KelFile::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
-        scrollStep(scroll.scrollPosition + ScrollArithmetic::wheelStep(wheel.deltaY));
+    scrollBar.wheel(wheel.deltaY);
 }
 
 bool KelFile::keyPressed(const juce::KeyPress&)

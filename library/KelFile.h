@@ -3,6 +3,7 @@
 #include "controls/widgets/KelListenerList.h"
 #include "controls/widgets/KelWidget.h"
 #include "library/KelFileListener.h"
+#include "library/ListScrollBar.h"
 #include "library/ScrollArithmetic.h"
 #include "model/ByteArray.h"
 
@@ -26,9 +27,9 @@ class KelFile : public KelWidget, public juce::Timer
 {
 public:
     static constexpr int categoryCounterCount = 30;
-    static constexpr int repeatIntervalMs = 200;
+    static constexpr int repeatIntervalMs = ListScrollBar::repeatIntervalMs;
     // The scroll bar's area begins this far left of the row area's right end.
-    static constexpr int scrollBarReach = 30;
+    static constexpr int scrollBarReach = ListScrollBar::reach;
 
     KelFile();
     ~KelFile() override;
@@ -148,11 +149,12 @@ public:
     bool libraryChanged = false;
 
 private:
-    void scrollStep(int newPosition);
     void notifySelection();
     void selectRowShowingEntry(int entryIndex);
 
     std::unique_ptr<FileMan> saveDialog;
+    // The scroll bar's presses, its repeat, the thumb drag, drag-selects and the wheel.
+    ListScrollBar scrollBar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KelFile)
 };

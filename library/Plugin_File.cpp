@@ -28,7 +28,12 @@ int slotCategory(const Bank_Program& group, int slot)
 
 Plugin_File::Plugin_File(VarnexAudioProcessor& processorToUse)
     : processor(processorToUse),
-      thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize))
+      thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
+      scrollBar(*this, *this,
+                { scroll, thumbTop, thumbRatio, scrollDirection, draggingThumb, pressedInList, rowCount, rowHeight,
+                  thumbHeight, listWidth },
+                // Holding a press below or above the list scrolls the view; the thumb stays where it is.
+                ListScrollBar::DragSelect::leavesThumb, ListScrollBar::Thumb::followsSteps)
 {
     for (int i = 0; i < numRows; ++i)
         rowSlots[(size_t) i] = i;
@@ -55,22 +60,6 @@ int Plugin_File::visibleRows() const noexcept
 void Plugin_File::notify(int code)
 {
     listeners.call(*this, [code](PlugFileListener& l) { l.plugFileChanged(code, 0); });
-}
-
-void Plugin_File::updateThumb()
-{
-    const int v = visibleRows();
-    thumbRatio = ScrollArithmetic::rowsPerPixel(rowCount, v, getHeight(), thumbHeight);
-    thumbTop = ScrollArithmetic::thumbTop(scroll.scrollPosition, rowCount, v, getHeight(), thumbHeight);
-}
-
-void Plugin_File::scrollStep(int newPosition)
-{
-    if (ScrollArithmetic::scrollTo(scroll, newPosition, rowCount, visibleRows()))
-    {
-        updateThumb();
-        repaint();
-    }
 }
 
 //==============================================================================
@@ -202,7 +191,7 @@ void Plugin_File::paint(juce::Graphics& g)
         }
     }
 
-    updateThumb();
+    scrollBar.updateThumb();
     if (ScrollArithmetic::needsScrollBar(rowCount, v))
     {
         const auto track = juce::Rectangle<float>((float) (listWidth + 3), 0.0f, 24.0f, (float) getHeight());
@@ -219,7 +208,7 @@ void Plugin_File::resized()
 {
     // A shorter list may leave the view past its last row: bring it back before anything reads it.
     scroll.firstVisibleRow = std::clamp(scroll.firstVisibleRow, 0, ScrollArithmetic::maxScrollPosition(rowCount, visibleRows()));
-    updateThumb();
+    scrollBar.updateThumb();
 }
 
 bool Plugin_File::keyPressed(const juce::KeyPress&)
@@ -230,67 +219,40 @@ bool Plugin_File::keyPressed(const juce::KeyPress&)
 //==============================================================================
 void Plugin_File::mouseDown(const juce::MouseEvent& event)
 {
-    pressedInList = false;
-    draggingThumb = false;
     // Focus goes only to a list on screen.
     if (isShowing())
         grabKeyboardFocus();
 
+    // The bar takes every press outside the rows.
+    if (! scrollBar.press(event.x, event.y))
+        return;
+
+    const int row = ScrollArithmetic::rowAt(event.y, rowHeight, scroll.firstVisibleRow, rowCount);
+    if (row < 0)
+        return;
+    selectedRow = row;
+    selectedSlot = rowSlots[(size_t) row];
+    repaint();
+
+    const juce::Component::SafePointer<Plugin_File> alive(this);
+    notify(PlugFileListener::rowSelected);
+    if (alive == nullptr || ! isPopupClick(event))
+        return;
+
     const int x = event.x;
-    const int y = event.y;
-    const int barStart = listWidth - scrollBarReach;
-
-    if (x > 0 && x < barStart)
+    bool inColumn = false;
+    int start = 0;
+    for (int c = 0; c < std::min(columnCount, (int) columnWidths.size()); ++c)
     {
-        pressedInList = true;
-        const int row = ScrollArithmetic::rowAt(y, rowHeight, scroll.firstVisibleRow, rowCount);
-        if (row < 0)
-            return;
-        selectedRow = row;
-        selectedSlot = rowSlots[(size_t) row];
-        repaint();
-
-        const juce::Component::SafePointer<Plugin_File> alive(this);
-        notify(PlugFileListener::rowSelected);
-        if (alive == nullptr || ! isPopupClick(event))
-            return;
-
-        bool inColumn = false;
-        int start = 0;
-        for (int c = 0; c < std::min(columnCount, (int) columnWidths.size()); ++c)
-        {
-            inColumn = inColumn || (x > start && x < start + columnWidths[(size_t) c]);
-            start += columnWidths[(size_t) c];
-        }
-        notify(inColumn ? PlugFileListener::popupInColumn : PlugFileListener::popupOutsideColumns);
-        return;
+        inColumn = inColumn || (x > start && x < start + columnWidths[(size_t) c]);
+        start += columnWidths[(size_t) c];
     }
-
-    if (x <= barStart || ! ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
-        return;
-
-    updateThumb();
-    if (y > thumbTop && y < thumbTop + thumbHeight)
-    {
-        draggingThumb = true;
-    }
-    else if (y < thumbTop)
-    {
-        scrollDirection = 1;
-        scrollStep(scroll.scrollPosition - 1);
-        startTimer(repeatIntervalMs);
-    }
-    else if (y > thumbTop + thumbHeight)
-    {
-        scrollDirection = 0;
-        scrollStep(scroll.scrollPosition + 1);
-        startTimer(repeatIntervalMs);
-    }
+    notify(inColumn ? PlugFileListener::popupInColumn : PlugFileListener::popupOutsideColumns);
 }
 
 void Plugin_File::timerCallback()
 {
-    scrollStep(scroll.scrollPosition + (scrollDirection == 1 ? -1 : 1));
+    scrollBar.repeatStep();
 }
 
 void Plugin_File::mouseUp(const juce::MouseEvent&)
@@ -300,26 +262,7 @@ void Plugin_File::mouseUp(const juce::MouseEvent&)
 
 void Plugin_File::mouseDrag(const juce::MouseEvent& event)
 {
-    const int y = event.y;
-    const int v = visibleRows();
-
-    if (draggingThumb)
-    {
-        scrollStep(ScrollArithmetic::thumbDragPosition(y, rowHeight, v, thumbHeight, rowCount));
-        return;
-    }
-
-    if (! pressedInList)
-        return;
-
-    // Holding a press below or above the list scrolls the view; the thumb stays where it is.
-    if (y > getHeight())
-        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragBelow(scroll.firstVisibleRow, rowCount, v);
-    else if (y < 0)
-        scroll.firstVisibleRow = ScrollArithmetic::firstRowAfterDragAbove(scroll.firstVisibleRow, rowCount, v);
-    else
-        return;
-    repaint();
+    scrollBar.drag(event.y);
 }
 
 void Plugin_File::mouseDoubleClick(const juce::MouseEvent&)
@@ -329,6 +272,5 @@ void Plugin_File::mouseDoubleClick(const juce::MouseEvent&)
 
 void Plugin_File::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    if (ScrollArithmetic::needsScrollBar(rowCount, visibleRows()))
-        scrollStep(scroll.scrollPosition + ScrollArithmetic::wheelStep(wheel.deltaY));
+    scrollBar.wheel(wheel.deltaY);
 }

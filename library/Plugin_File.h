@@ -2,6 +2,7 @@
 
 #include "controls/widgets/KelListenerList.h"
 #include "controls/widgets/KelWidget.h"
+#include "library/ListScrollBar.h"
 #include "library/PlugFileListener.h"
 #include "library/ScrollArithmetic.h"
 
@@ -20,9 +21,9 @@ class Plugin_File : public KelWidget, public juce::Timer
 {
 public:
     static constexpr int numRows = 40;
-    static constexpr int repeatIntervalMs = 200;
+    static constexpr int repeatIntervalMs = ListScrollBar::repeatIntervalMs;
     // The scroll bar's area begins this far left of the rows' right end.
-    static constexpr int scrollBarReach = 30;
+    static constexpr int scrollBarReach = ListScrollBar::reach;
 
     explicit Plugin_File(VarnexAudioProcessor& processorToUse);
     ~Plugin_File() override;
@@ -91,9 +92,10 @@ public:
     ScrollArithmetic::ScrollState scroll;
 
 private:
-    void scrollStep(int newPosition);
-    void updateThumb();
     void notify(int code);
+
+    // The scroll bar's presses, its repeat, the thumb drag, drag-selects and the wheel.
+    ListScrollBar scrollBar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Plugin_File)
 };

@@ -151,6 +151,20 @@ TEST_F(Plugin_FileTest, TheThumbScrollsByDragWheelAndPressesBesideIt)
     EXPECT_EQ(list->thumbTop, (int) (1.0 * 467 / 25));
 }
 
+TEST_F(Plugin_FileTest, ARowPressHeldOutsideTheListScrollsTheViewButLeavesTheThumb)
+{
+    press(100, 40);
+    for (const int y : { 600, 600, 600, 300 }) // the last one inside the list: nothing
+        list->mouseDrag(MouseEvents::at(*list, 100.0f, (float) y));
+    EXPECT_EQ(list->scroll.firstVisibleRow, 3);
+    list->mouseDrag(MouseEvents::at(*list, 100.0f, -5.0f));
+    EXPECT_EQ(list->scroll.firstVisibleRow, 2);
+
+    EXPECT_EQ(list->scroll.scrollPosition, 0);
+    EXPECT_EQ(list->thumbTop, 0);
+    EXPECT_EQ(list->selectedRow, 1) << "the selection does not follow a drag";
+}
+
 TEST_F(Plugin_FileTest, TheFirstVisibleRowNeverGoesNegative)
 {
     // A list taller than its 40 rows: every operation that moves the view keeps it at the top.
@@ -281,20 +295,20 @@ TEST_F(Plugin_FileTest, RowsShowNumberNameAndCategory)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.row);
-        RecordingGraphics recorder;
+        RecordingGraphics drawing;
         {
-            juce::Graphics g(recorder);
+            juce::Graphics g(drawing);
             list->paintRow(g, c.row, c.name, c.category, c.selected);
         }
-        EXPECT_EQ(recorder.textOnBaseline(18.0f, 0.0f, 40.0f), juce::String(c.row + 1));
-        EXPECT_EQ(recorder.textOnBaseline(22.0f, 40.0f, 200.0f), c.name);
+        EXPECT_EQ(drawing.textOnBaseline(18.0f, 0.0f, 40.0f), juce::String(c.row + 1));
+        EXPECT_EQ(drawing.textOnBaseline(22.0f, 40.0f, 200.0f), c.name);
 
         juce::String category;
-        for (const auto& glyph : recorder.glyphs)
+        for (const auto& glyph : drawing.glyphs)
             if (std::abs(glyph.font.getHeight() - 12.0f) < 0.01f)
-                category = recorder.textOnBaseline(glyph.origin.y, 150.0f);
+                category = drawing.textOnBaseline(glyph.origin.y, 150.0f);
         EXPECT_EQ(category, c.categoryText);
-        EXPECT_EQ(recorder.glyphs.front().font.isBold(), c.selected);
+        EXPECT_EQ(drawing.glyphs.front().font.isBold(), c.selected);
     }
 }
 

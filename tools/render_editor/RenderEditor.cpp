@@ -188,9 +188,9 @@ const Renderer renderers[] = {
 
 int usage()
 {
-    std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [width height [page]]\n"
-                 "  (width, height and page main|banks|about|envelopes|write|find|midi for window;\n"
-                 "   page presets|library for library-window)\n  what:";
+    std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
+                 "  window:         more = width height [main|banks|about|envelopes|write|find|midi]\n"
+                 "  library-window: more = [presets|library]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";
