@@ -11,9 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 namespace
 {
 std::unique_ptr<VarnexAudioProcessor> editorProcessor()
@@ -78,21 +75,3 @@ void DrainParameterEvents(benchmark::State& state)
 
 BENCHMARK(OpenEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrainParameterEvents)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    // A private settings folder, so that the runs touch no real settings.
-    char pattern[] = "/tmp/varnex-benchmark-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    if (folder != nullptr)
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (folder != nullptr)
-        juce::File(folder).deleteRecursively();
-    return 0;
-}

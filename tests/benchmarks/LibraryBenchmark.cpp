@@ -8,9 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 namespace
 {
 constexpr int entryTotal = 10000;
@@ -94,20 +91,3 @@ void PaintList(benchmark::State& state)
 BENCHMARK(LoadLibraryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintList)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    char pattern[] = "/tmp/varnex-benchmark-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    if (folder != nullptr)
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (folder != nullptr)
-        juce::File(folder).deleteRecursively();
-    return 0;
-}

@@ -11,9 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 namespace
 {
 // A processor set up as the main editor sets it up before it builds the panel: the knob
@@ -86,23 +83,3 @@ void RepaintPanelFromCache(benchmark::State& state)
 
 BENCHMARK(RenderPanelPicture)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(RepaintPanelFromCache)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    // A private settings folder, so that the runs touch no real settings.
-    char pattern[] = "/tmp/varnex-benchmark-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    if (folder != nullptr)
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    if (folder != nullptr)
-        juce::File(folder).deleteRecursively();
-    return 0;
-}

@@ -11,8 +11,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -152,21 +150,3 @@ BENCHMARK(Destruction)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveBankState);
 BENCHMARK(RestoreBankState);
 BENCHMARK(SaveAndRestoreProgramState);
-
-int main(int argc, char** argv)
-{
-    // A private settings folder, so that the runs touch no real settings.
-    char pattern[] = "/tmp/varnex-benchmark-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    if (folder != nullptr)
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    if (folder != nullptr)
-        juce::File(folder).deleteRecursively();
-    return 0;
-}

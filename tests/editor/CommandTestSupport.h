@@ -5,30 +5,12 @@
 #include "library/ScopedFileDialogRunner.h"
 #include "support/AnsweringFileDialogRunner.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingMenuRunner.h"
 
 #include <functional>
 #include <stdexcept>
 #include <memory>
 #include <vector>
-
-// A menu the main editor asked to show: its items, where, and how to answer it.
-struct ShownMenu
-{
-    std::vector<int> ids;
-    std::vector<juce::String> texts;
-    juce::Component* target = nullptr;
-    std::function<void(int)> answer;
-};
-
-inline std::vector<int> idsOf(const ParDes& menu)
-{
-    return { menu.ids.begin(), menu.ids.end() };
-}
-
-inline std::vector<juce::String> textsOf(const ParDes& menu)
-{
-    return { menu.texts.begin(), menu.texts.end() };
-}
 
 // A main editor of 1000 x 644 on a processor whose synthesizer output is open, past its first
 // opening (no About panel), whose menus are recorded instead of shown and whose file dialogs are
@@ -44,10 +26,7 @@ protected:
         main = buildMain();
         main->setSize(1000, 644);
         MessagePump::dispatchPending();
-        main->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen)
-        {
-            menus.push_back({ idsOf(menu), textsOf(menu), target, std::move(onChosen) });
-        };
+        main->menuRunner = menus.runner();
         engine().drainEvents();
         device->clearSent();
     }
@@ -109,5 +88,5 @@ protected:
     AnsweringFileDialogRunner files;
     std::unique_ptr<ScopedFileDialogRunner> runnerScope;
     std::unique_ptr<MainComp> main;
-    std::vector<ShownMenu> menus;
+    RecordingMenuRunner menus;
 };

@@ -9,6 +9,7 @@
 #include "model/ProgramConstants.h"
 #include "support/AnsweringFileDialogRunner.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingMenuRunner.h"
 
 #include <gmock/gmock.h>
 
@@ -16,32 +17,6 @@ using ::testing::ElementsAreArray;
 
 namespace
 {
-struct ShownMenu
-{
-    std::vector<int> ids;
-    std::vector<juce::String> texts;
-    // Per entry: the submenu's items as "id text", empty for a plain entry.
-    std::vector<std::vector<juce::String>> subMenus;
-    juce::Component* target = nullptr;
-};
-
-ShownMenu describe(const ParDes& menu, juce::Component* target = nullptr)
-{
-    ShownMenu shown;
-    shown.target = target;
-    for (int i = 0; i < menu.texts.size(); ++i)
-    {
-        shown.ids.push_back(menu.ids[i]);
-        shown.texts.push_back(menu.texts[i]);
-        std::vector<juce::String> items;
-        if (const auto* sub = menu.subMenuAt(i))
-            for (int k = 0; k < sub->texts.size(); ++k)
-                items.push_back(juce::String(sub->ids[k]) + " " + sub->texts[k]);
-        shown.subMenus.push_back(items);
-    }
-    return shown;
-}
-
 std::vector<juce::String> groupItems(int firstId, const juce::String& user, const juce::String& factory)
 {
     std::vector<juce::String> items;
@@ -63,10 +38,7 @@ protected:
 
         main = buildMain();
         main->setSize(1000, 644);
-        main->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
-            menus.push_back(describe(menu, target));
-            answer = std::move(onChosen);
-        };
+        main->menuRunner = menus.runner();
         MessagePump::dispatchPending();
         device->clearSent();
     }
@@ -80,13 +52,7 @@ protected:
     }
 
     // Answers the last menu shown, as the user's choice.
-    void choose(int id)
-    {
-        ASSERT_TRUE(answer != nullptr) << "no menu open";
-        auto chosen = std::move(answer);
-        answer = nullptr;
-        chosen(id);
-    }
+    void choose(int id) { menus.answerLast(id); }
 
     // Lets the engine's events reach the main editor; returns the progress codes among them.
     std::vector<juce::int32> applyEngineEvents()
@@ -144,8 +110,7 @@ protected:
     ScopedFileDialogRunner fileScope { files };
     std::unique_ptr<SynthSimulator> synth;
     std::unique_ptr<MainComp> main;
-    std::vector<ShownMenu> menus;
-    std::function<void(int)> answer;
+    RecordingMenuRunner menus;
     juce::TemporaryFile tempFile { ".syx" };
 };
 } // namespace

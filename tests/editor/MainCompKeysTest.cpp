@@ -44,10 +44,7 @@ protected:
         main = buildMain();
         main->setSize(1000, 644);
         MessagePump::dispatchPending();
-        main->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen)
-        {
-            menus.push_back({ idsOf(menu), textsOf(menu), target, std::move(onChosen) });
-        };
+        main->menuRunner = menus.runner();
         prepare();
     }
 
@@ -197,7 +194,9 @@ TEST_F(MainCompKeys, EscapeClosesThePanelThatOwnsTheKeyBar)
         ASSERT_EQ(senderId(), c.sender);
         auto* aboutPanel = main->aboutPanel.get();
         if (aboutPanel != nullptr)
+        {
             EXPECT_TRUE(aboutPanel->isTimerRunning());
+        }
 
         EXPECT_TRUE(main->keyCommand(c.sender, 27, false, false, false, false));
         MessagePump::dispatchPending();

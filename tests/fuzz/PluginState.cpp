@@ -6,40 +6,21 @@
 // Input: a mode byte (bit 0: program state instead of bank state; bit 1: put the right header
 // in front of the rest), then the state's bytes.
 
-#include "device/PluginStateLayout.h"
-#include "device/VarnexAudioProcessor.h"
-#include "support/CountingMidiDevice.h"
-#include "support/FuzzProcess.h"
-
-namespace
-{
-struct Fixture
-{
-    std::shared_ptr<CountingMidiDevice> device = std::make_shared<CountingMidiDevice>();
-    VarnexAudioProcessor processor { device, 0 };
-};
-} // namespace
+#include "support/StateFuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     prepareFuzzProcess();
-    static Fixture fixture;
+    static ProcessorFixture fixture;
     auto& processor = fixture.processor;
 
     FuzzBytes in(data, size);
-    const int mode = in.byte();
-    const bool programState = (mode & 1) != 0;
+    const auto state = readFuzzedState(in);
 
-    juce::MemoryBlock state;
-    if ((mode & 2) != 0)
-        appendStringBytes(programState ? programStateHeader() : bankStateHeader(), state);
-    size_t count = in.remaining();
-    state.append(in.take(count), count);
-
-    if (programState)
-        processor.setCurrentProgramStateInformation(state.getData(), (int) state.getSize());
+    if (state.programState)
+        processor.setCurrentProgramStateInformation(state.bytes.getData(), (int) state.bytes.getSize());
     else
-        processor.setStateInformation(state.getData(), (int) state.getSize());
+        processor.setStateInformation(state.bytes.getData(), (int) state.bytes.getSize());
 
     // What a host does next: read the instance back.
     juce::MemoryBlock saved;

@@ -6,41 +6,23 @@
 // Input: a mode byte (bit 0: preset file instead of bank file; bit 1: put the right header in
 // front of the rest), then the file's bytes.
 
-#include "device/PluginStateLayout.h"
-#include "device/VarnexAudioProcessor.h"
 #include "library/PresetFileFormat.h"
-#include "support/CountingMidiDevice.h"
-#include "support/FuzzProcess.h"
+#include "support/StateFuzzing.h"
 
 #include <cstdlib>
-
-namespace
-{
-struct Fixture
-{
-    std::shared_ptr<CountingMidiDevice> device = std::make_shared<CountingMidiDevice>();
-    VarnexAudioProcessor processor { device, 0 };
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     prepareFuzzProcess();
-    static Fixture fixture;
+    static ProcessorFixture fixture;
     auto& processor = fixture.processor;
 
     FuzzBytes in(data, size);
-    const int mode = in.byte();
-    const bool presetFile = (mode & 1) != 0;
+    const auto file = readFuzzedState(in);
+    const bool presetFile = file.programState;
 
-    juce::MemoryBlock file;
-    if ((mode & 2) != 0)
-        appendStringBytes(presetFile ? programStateHeader() : bankStateHeader(), file);
-    size_t count = in.remaining();
-    file.append(in.take(count), count);
-
-    const auto* bytes = file.getData();
-    const size_t length = file.getSize();
+    const auto* bytes = file.bytes.getData();
+    const size_t length = file.bytes.getSize();
     if (presetFile)
     {
         const bool taken = PresetFileFormat::isPresetFile(bytes, length);

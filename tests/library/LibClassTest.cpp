@@ -4,7 +4,9 @@
 #include "library/LibClass.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/DSI_Program.h"
+#include "support/AnsweringFileDialogRunner.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingMenuRunner.h"
 
 #include <set>
 
@@ -36,12 +38,7 @@ protected:
         dialogScope = std::make_unique<ScopedFileDialogRunner>(dialogs);
         page = std::make_unique<LibClass>(processor.get());
         page->setBounds(0, 0, 1000, 528);
-        page->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
-            shownMenuIds = menu.ids;
-            shownMenuTexts = menu.texts;
-            menuTarget = target;
-            pendingMenu = std::move(onChosen);
-        };
+        page->menuRunner = menus.runner();
     }
 
     void TearDown() override
@@ -59,14 +56,7 @@ protected:
         list().refreshList(0);
     }
 
-    std::set<juce::String> visibleButtons() const
-    {
-        std::set<juce::String> shown;
-        for (auto* button : page->buttons)
-            if (button->isVisible())
-                shown.insert(button->caption);
-        return shown;
-    }
+    std::set<juce::String> visibleButtons() const { return libtest::visibleCaptions(page->buttons); }
 
     void click(int index) { page->buttons[index]->mouseDown(MouseEvents::at(*page->buttons[index], 5.0f, 5.0f)); }
 
@@ -76,10 +66,7 @@ protected:
     void load(int item)
     {
         click(LibClass::loadButton);
-        ASSERT_TRUE(pendingMenu != nullptr);
-        auto answer = std::move(pendingMenu);
-        pendingMenu = nullptr;
-        answer(item);
+        menus.answerLast(item);
     }
 
     bool overlayShown() const { return page->inputOverlay != nullptr && page->inputOverlay->isVisible(); }
@@ -113,23 +100,11 @@ protected:
         engine().programGroup->setCurrentFromBlock(program);
     }
 
-    libtest::AnsweringDialogRunner dialogs;
+    AnsweringFileDialogRunner dialogs;
     std::unique_ptr<ScopedFileDialogRunner> dialogScope;
     std::unique_ptr<LibClass> page;
-    juce::Array<int> shownMenuIds;
-    juce::StringArray shownMenuTexts;
-    juce::Component* menuTarget = nullptr;
-    std::function<void(int)> pendingMenu;
+    RecordingMenuRunner menus;
     libtest::TemporaryFolder folder;
-};
-
-class RecordingDoneListener : public LibButListener
-{
-public:
-    void libButClicked(LibBut*, int id) override { clicked.push_back(id); }
-    void libButMouseEnter(LibBut*, int) override {}
-    void libButMouseExit(LibBut*, int) override {}
-    std::vector<int> clicked;
 };
 } // namespace
 
@@ -229,7 +204,7 @@ TEST_F(LibClassTest, SelectingARowPutsItsEntryIntoTheCurrentProgramAndTheHostSlo
     EXPECT_EQ(engine().hostProgramIndex.load(), 0);
 
     // A double click acts as DONE for the window that listens to it.
-    RecordingDoneListener window;
+    libtest::RecordingClickListener window;
     page->buttons[LibClass::doneButton]->addListener(&window);
     list().mouseDoubleClick(MouseEvents::at(list(), 100.0f, 10.0f));
     EXPECT_EQ(window.clicked, (std::vector<int> { 1201 }));
@@ -239,16 +214,19 @@ TEST_F(LibClassTest, SelectingARowPutsItsEntryIntoTheCurrentProgramAndTheHostSlo
 TEST_F(LibClassTest, TheImportMenuOffersFilesGroupsAndThePresetBank)
 {
     click(LibClass::loadButton);
-    EXPECT_EQ(menuTarget, page->buttons[LibClass::loadButton]);
-    const juce::Array<int> ids { 200, 300, -1, 100, 101, 102, 103, 104, -1, 105, 106, 107, 108, 109, -1, 777 };
-    EXPECT_EQ(shownMenuIds, ids);
-    EXPECT_EQ(shownMenuTexts[0], "From Library File");
-    EXPECT_EQ(shownMenuTexts[1], "From Program Group File");
-    EXPECT_EQ(shownMenuTexts[3], "Load From User Bank 0");
-    EXPECT_EQ(shownMenuTexts[13], "Load From Factory Bank 9");
-    EXPECT_EQ(shownMenuTexts[15], "Import from FX Preset Bank");
+    ASSERT_EQ(menus.size(), 1u);
+    const auto& shown = menus.back();
+    EXPECT_EQ(shown.target, page->buttons[LibClass::loadButton]);
+    const std::vector<int> ids { 200, 300, -1, 100, 101, 102, 103, 104, -1, 105, 106, 107, 108, 109, -1, 777 };
+    EXPECT_EQ(shown.ids, ids);
+    ASSERT_EQ(shown.texts.size(), ids.size());
+    EXPECT_EQ(shown.texts[0], "From Library File");
+    EXPECT_EQ(shown.texts[1], "From Program Group File");
+    EXPECT_EQ(shown.texts[3], "Load From User Bank 0");
+    EXPECT_EQ(shown.texts[13], "Load From Factory Bank 9");
+    EXPECT_EQ(shown.texts[15], "Import from FX Preset Bank");
 
-    pendingMenu(0);
+    menus.answerLast(0);
     EXPECT_FALSE(overlayShown());
     EXPECT_EQ(list().entryTotal(), 0);
 }
@@ -311,9 +289,9 @@ TEST_F(LibClassTest, ImportQuestionsAppendReplaceOrSaveFirst)
         saved.deleteFile();
 
         load(LibClass::fromProgramGroupFile);
-        ASSERT_EQ(dialogs.pending.size(), 1u);
-        EXPECT_EQ(dialogs.pending[0].request.title, "Load Prophet~5/10 Program Group");
-        dialogs.answer(file);
+        ASSERT_EQ(dialogs.pendingCount(), 1u);
+        EXPECT_EQ(dialogs.lastRequest().title, "Load Prophet~5/10 Program Group");
+        ASSERT_TRUE(dialogs.choose(file));
 
         EXPECT_EQ(question(), "Append Programs? ");
         answer(c.answers[0]);
@@ -322,15 +300,20 @@ TEST_F(LibClassTest, ImportQuestionsAppendReplaceOrSaveFirst)
             EXPECT_EQ(question(), "Save the Current Library? ");
             answer(c.answers[1]);
         }
-        if (! dialogs.pending.empty())
+        if (dialogs.hasPending())
         {
-            EXPECT_TRUE(dialogs.pending[0].request.save);
-            EXPECT_EQ(dialogs.pending[0].request.title, "Save Prophet~5/10 Program Library");
-            EXPECT_EQ(dialogs.pending[0].request.initialFile.getFileName(), "Untitled");
+            ASSERT_EQ(dialogs.pendingCount(), 1u);
+            EXPECT_TRUE(dialogs.lastRequest().save);
+            EXPECT_EQ(dialogs.lastRequest().title, "Save Prophet~5/10 Program Library");
+            EXPECT_EQ(dialogs.lastRequest().initialFile.getFileName(), "Untitled");
             if (c.saveConfirmed)
-                dialogs.answer(saved);
+            {
+                ASSERT_TRUE(dialogs.choose(saved));
+            }
             else
-                dialogs.cancel();
+            {
+                ASSERT_TRUE(dialogs.cancel());
+            }
         }
 
         EXPECT_FALSE(overlayShown());
@@ -353,22 +336,22 @@ TEST_F(LibClassTest, ALibraryFileImportReadsLibraryAndGroupFilesAndACancelStages
     libtest::writeFile(group, DSI_Program::packProgramDump(0, 0, b));
 
     load(LibClass::fromLibraryFile);
-    ASSERT_EQ(dialogs.pending.size(), 1u);
-    EXPECT_FALSE(dialogs.pending[0].request.save);
-    EXPECT_EQ(dialogs.pending[0].request.title, "Load Prophet~5/10 Program Library");
-    EXPECT_EQ(dialogs.pending[0].request.filter, "*.p5_l;*.p5_b");
-    dialogs.answer(library);
+    ASSERT_EQ(dialogs.pendingCount(), 1u);
+    EXPECT_FALSE(dialogs.lastRequest().save);
+    EXPECT_EQ(dialogs.lastRequest().title, "Load Prophet~5/10 Program Library");
+    EXPECT_EQ(dialogs.lastRequest().filter, "*.p5_l;*.p5_b");
+    ASSERT_TRUE(dialogs.choose(library));
     EXPECT_EQ(list().library, joined({ a, b }));
 
     // A group file gives its programs; appended on YES without a duplicate test.
     load(LibClass::fromLibraryFile);
-    dialogs.answer(group);
+    ASSERT_TRUE(dialogs.choose(group));
     answer(Answer::confirm);
     EXPECT_EQ(list().library, joined({ a, b, b }));
 
     // A cancelled dialog asks nothing and empties the staging.
     load(LibClass::fromLibraryFile);
-    dialogs.cancel();
+    ASSERT_TRUE(dialogs.cancel());
     EXPECT_FALSE(overlayShown());
     EXPECT_TRUE(list().staging.empty());
 
@@ -376,7 +359,7 @@ TEST_F(LibClassTest, ALibraryFileImportReadsLibraryAndGroupFilesAndACancelStages
     const auto shortFile = folder.file("short.p5_l");
     libtest::writeFile(shortFile, ByteArray(LibraryFile::headMarker, LibraryFile::headMarker + 13));
     load(LibClass::fromLibraryFile);
-    dialogs.answer(shortFile);
+    ASSERT_TRUE(dialogs.choose(shortFile));
     EXPECT_EQ(question(), "Append Programs? ");
     answer(Answer::decline);
     answer(Answer::decline);
@@ -403,10 +386,14 @@ TEST_F(LibClassTest, ClearAllAsksToSaveFirstAndClearsOnlyOnceSaved)
         EXPECT_EQ(question(), "Save Current Library? ");
         answer(c.answer);
         if (c.save == 1)
-            dialogs.answer(folder.file("cleared.p5_l"));
+        {
+            ASSERT_TRUE(dialogs.choose(folder.file("cleared.p5_l")));
+        }
         else if (c.save == 2)
-            dialogs.cancel();
-        EXPECT_TRUE(dialogs.pending.empty());
+        {
+            ASSERT_TRUE(dialogs.cancel());
+        }
+        EXPECT_FALSE(dialogs.hasPending());
         EXPECT_EQ(list().entryTotal(), c.entriesLeft);
     }
     EXPECT_EQ(libtest::fileContent(folder.file("cleared.p5_l")), libtest::libraryImage(old));
@@ -424,7 +411,7 @@ TEST_F(LibClassTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     blocked.createDirectory();
 
     click(LibClass::saveButton);
-    dialogs.answer(blocked);
+    ASSERT_TRUE(dialogs.choose(blocked));
     EXPECT_TRUE(question().startsWith("The library could not be written to \"blocked.p5_l\""));
     EXPECT_TRUE(page->inputOverlay->noButton.isVisible());
     EXPECT_FALSE(page->inputOverlay->confirmButton.isVisible());
@@ -437,7 +424,7 @@ TEST_F(LibClassTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     load(105);
     answer(Answer::decline);
     answer(Answer::confirm);
-    dialogs.answer(blocked);
+    ASSERT_TRUE(dialogs.choose(blocked));
     EXPECT_EQ(list().library, old);
 }
 

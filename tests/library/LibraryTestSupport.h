@@ -2,6 +2,7 @@
 
 #include "library/FileDialogRunner.h"
 #include "library/KelFile.h"
+#include "library/LibBut.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
 #include "model/ProgramConstants.h"
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 namespace libtest
@@ -101,38 +103,25 @@ inline void PrintTo(const RecordingKelFileListener::Call& c, std::ostream* out)
     *out << "(" << c.code << ", " << c.value << ")";
 }
 
-// Answers file dialogs when the test says so: each run() waits in `pending` until answer() or
-// cancel(); tell() is recorded.
-class AnsweringDialogRunner : public FileDialogRunner
+// The ids of the clicks a button reported, in order; entering and leaving are not recorded.
+class RecordingClickListener : public LibButListener
 {
 public:
-    struct Pending
-    {
-        Request request;
-        std::function<void(const juce::File&)> onDone;
-    };
-
-    void run(const Request& request, std::function<void(const juce::File&)> onDone) override
-    {
-        pending.push_back({ request, std::move(onDone) });
-    }
-
-    void tell(const juce::String& title, const juce::String& message) override { told.add(title + ": " + message); }
-
-    // Answers the oldest waiting dialog.
-    void answer(const juce::File& file)
-    {
-        ASSERT_FALSE(pending.empty()) << "no dialog is waiting";
-        auto first = std::move(pending.front());
-        pending.erase(pending.begin());
-        first.onDone(file);
-    }
-
-    void cancel() { answer(juce::File()); }
-
-    std::vector<Pending> pending;
-    juce::StringArray told;
+    void libButClicked(LibBut*, int id) override { clicked.push_back(id); }
+    void libButMouseEnter(LibBut*, int) override {}
+    void libButMouseExit(LibBut*, int) override {}
+    std::vector<int> clicked;
 };
+
+// The captions of the buttons that are visible.
+inline std::set<juce::String> visibleCaptions(const juce::OwnedArray<LibBut>& buttons)
+{
+    std::set<juce::String> shown;
+    for (auto* button : buttons)
+        if (button->isVisible())
+            shown.insert(button->caption);
+    return shown;
+}
 
 // A temporary folder of its own for one test.
 class TemporaryFolder

@@ -9,6 +9,7 @@
 #include "model/DSI_Program.h"
 #include "support/AnsweringFileDialogRunner.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingMenuRunner.h"
 
 #include <set>
 
@@ -19,15 +20,6 @@ using libtest::entries;
 using libtest::entryAt;
 using libtest::fileContent;
 using libtest::writeFile;
-
-class RecordingDoneListener : public LibButListener
-{
-public:
-    void libButClicked(LibBut*, int id) override { clicked.push_back(id); }
-    void libButMouseEnter(LibBut*, int) override {}
-    void libButMouseExit(LibBut*, int) override {}
-    std::vector<int> clicked;
-};
 
 // The PRESET BANK page on a real processor whose 40 presets are distinct, laid out 1000 x 528 as
 // the library window shows it, with the file dialogs and the menus answered by the test.
@@ -44,12 +36,7 @@ protected:
         }
         page = std::make_unique<Plugin_Bank>(*processor);
         page->setBounds(0, 0, 1000, 528);
-        page->menuRunner = [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
-            menuIds = menu.ids;
-            menuTexts = menu.texts;
-            menuTarget = target;
-            pendingMenu = std::move(onChosen);
-        };
+        page->menuRunner = menus.runner();
     }
 
     void TearDown() override
@@ -65,10 +52,7 @@ protected:
     void choose(int button, int item)
     {
         click(button);
-        ASSERT_TRUE(pendingMenu != nullptr);
-        auto answer = std::move(pendingMenu);
-        pendingMenu = nullptr;
-        answer(item);
+        menus.answerLast(item);
     }
 
     ByteArray group()
@@ -93,14 +77,7 @@ protected:
     bool noticeShown() const { return page->inputOverlay != nullptr && page->inputOverlay->isVisible(); }
     juce::String notice() const { return noticeShown() ? page->inputOverlay->messageLabel.getText() : juce::String(); }
 
-    std::set<juce::String> visibleButtons() const
-    {
-        std::set<juce::String> shown;
-        for (auto* button : page->buttons)
-            if (button->isVisible())
-                shown.insert(button->caption);
-        return shown;
-    }
+    std::set<juce::String> visibleButtons() const { return libtest::visibleCaptions(page->buttons); }
 
     // A program group file of n dumps of distinct programs.
     ByteArray groupFile(int n, int seed)
@@ -118,10 +95,7 @@ protected:
     AnsweringFileDialogRunner dialogs;
     std::unique_ptr<ScopedFileDialogRunner> dialogScope;
     std::unique_ptr<Plugin_Bank> page;
-    juce::Array<int> menuIds;
-    juce::StringArray menuTexts;
-    juce::Component* menuTarget = nullptr;
-    std::function<void(int)> pendingMenu;
+    RecordingMenuRunner menus;
 };
 
 TEST_F(Plugin_BankTest, BankFileRoundTripRestoresAllFortyPresets)
@@ -282,12 +256,13 @@ TEST_F(Plugin_BankTest, SaveOffersTheHostProgramAndProposesALegalName)
     }
     engine().hostProgramIndex = -1;
     click(Plugin_Bank::saveButton);
-    EXPECT_EQ(menuTexts, juce::StringArray({ "Save Lead/Bass:1? Preset as", "Save Preset Bank as" }));
-    EXPECT_EQ(menuIds, juce::Array<int>({ 21, 20 }));
-    EXPECT_EQ(menuTarget, page->buttons[Plugin_Bank::saveButton]);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus.back().texts, (std::vector<juce::String> { "Save Lead/Bass:1? Preset as", "Save Preset Bank as" }));
+    EXPECT_EQ(menus.back().ids, (std::vector<int> { 21, 20 }));
+    EXPECT_EQ(menus.back().target, page->buttons[Plugin_Bank::saveButton]);
     EXPECT_EQ(engine().hostProgramIndex.load(), 0);
 
-    pendingMenu(21);
+    menus.answerLast(21);
     const auto proposed = dialogs.lastRequest().initialFile;
     EXPECT_EQ(proposed.getFileName(), juce::File::createLegalFileName("Lead/Bass:1?"));
     EXPECT_EQ(proposed.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
@@ -360,14 +335,18 @@ TEST_F(Plugin_BankTest, GroupFilesReplaceOnlyTheirProgramsAndAtMostForty)
 TEST_F(Plugin_BankTest, LoadMenuOffersFilesAndTheTenGroups)
 {
     click(Plugin_Bank::loadButton);
-    EXPECT_EQ(menuIds, juce::Array<int>({ 11, 10, -1, 14, -1, 100, 101, 102, 103, 104, -1, 105, 106, 107, 108, 109 }));
-    EXPECT_EQ(menuTexts[0], "Load Single Preset File");
-    EXPECT_EQ(menuTexts[1], "Load Preset Bank File");
-    EXPECT_EQ(menuTexts[3], "Load Program Group from File");
-    EXPECT_EQ(menuTexts[5], "Load From " + engine().groups[0]->name);
-    EXPECT_EQ(menuTexts[15], "Load From " + engine().groups[9]->name);
-    EXPECT_EQ(menuTarget, page->buttons[Plugin_Bank::loadButton]);
-    pendingMenu(0);
+    ASSERT_EQ(menus.size(), 1u);
+    const auto& shown = menus.back();
+    const std::vector<int> ids { 11, 10, -1, 14, -1, 100, 101, 102, 103, 104, -1, 105, 106, 107, 108, 109 };
+    EXPECT_EQ(shown.ids, ids);
+    ASSERT_EQ(shown.texts.size(), ids.size());
+    EXPECT_EQ(shown.texts[0], "Load Single Preset File");
+    EXPECT_EQ(shown.texts[1], "Load Preset Bank File");
+    EXPECT_EQ(shown.texts[3], "Load Program Group from File");
+    EXPECT_EQ(shown.texts[5], "Load From " + engine().groups[0]->name);
+    EXPECT_EQ(shown.texts[15], "Load From " + engine().groups[9]->name);
+    EXPECT_EQ(shown.target, page->buttons[Plugin_Bank::loadButton]);
+    menus.answerLast(0);
 
     for (int k : { 0, 3, 9 })
     {
@@ -385,7 +364,7 @@ TEST_F(Plugin_BankTest, LoadMenuOffersFilesAndTheTenGroups)
 
 TEST_F(Plugin_BankTest, SelectingRenamingAndClosingFromTheList)
 {
-    RecordingDoneListener window;
+    libtest::RecordingClickListener window;
     page->buttons[Plugin_Bank::doneButton]->addListener(&window);
 
     EXPECT_EQ(visibleButtons(), std::set<juce::String>({ "LOAD", "SAVE", "SET CURRENT", "DONE" }));

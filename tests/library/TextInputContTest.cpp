@@ -3,6 +3,7 @@
 #include "controls/WidgetPainting.h"
 #include "model/ProgramConstants.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingMenuRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -29,25 +30,6 @@ struct RecordingListener : textmsgListener
 
     std::string name;
     std::vector<std::string>& log;
-};
-
-// Records the menus the overlay asks for and keeps their answer callbacks.
-struct MenuRecorder
-{
-    MenuRunner runner()
-    {
-        return [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
-            ids.assign(menu.ids.begin(), menu.ids.end());
-            texts = menu.texts;
-            targets.push_back(target);
-            answer = std::move(onChosen);
-        };
-    }
-
-    std::vector<int> ids;
-    juce::StringArray texts;
-    std::vector<juce::Component*> targets;
-    std::function<void(int)> answer;
 };
 
 juce::Rectangle<int> at(int x, int y, int w, int h) { return { x, y, w, h }; }
@@ -222,7 +204,7 @@ TEST(TextInputCont, ButtonsAnswerWithTheRequestCodeAndIdToEachListenerOnce)
 TEST(TextInputCont, TheCategoryChooserShowsAndTakesACategory)
 {
     TextInputCont overlay;
-    MenuRecorder menus;
+    RecordingMenuRunner menus;
     overlay.menuRunner = menus.runner();
 
     struct ShowRow
@@ -244,19 +226,21 @@ TEST(TextInputCont, TheCategoryChooserShowsAndTakesACategory)
     for (const auto& edge : { juce::Point<float>(160, 110), juce::Point<float>(440, 110), juce::Point<float>(300, 94),
                               juce::Point<float>(300, 124) })
         press(edge.x, edge.y);
-    EXPECT_TRUE(menus.targets.empty()) << "a press on the box's edge opens no menu";
+    EXPECT_TRUE(menus.empty()) << "a press on the box's edge opens no menu";
 
     press(161, 95);
-    ASSERT_EQ(menus.targets.size(), 1u);
-    EXPECT_EQ(menus.targets[0], &overlay.textField);
-    ASSERT_EQ(menus.ids.size(), 26u);
+    ASSERT_EQ(menus.size(), 1u);
+    const auto& shown = menus[0];
+    EXPECT_EQ(shown.target, &overlay.textField);
+    ASSERT_EQ(shown.ids.size(), 26u);
+    ASSERT_EQ(shown.texts.size(), 26u);
     for (int i = 0; i < 26; ++i)
     {
-        EXPECT_EQ(menus.ids[(size_t) i], i + 1);
-        EXPECT_EQ(menus.texts[i], i < 20 ? juce::String(categoryNames[(size_t) i]) : juce::String("*/*"));
+        EXPECT_EQ(shown.ids[(size_t) i], i + 1);
+        EXPECT_EQ(shown.texts[(size_t) i], i < 20 ? juce::String(categoryNames[(size_t) i]) : juce::String("*/*"));
     }
 
-    menus.answer(26);
+    menus.answerLast(26);
     EXPECT_EQ(overlay.category, 25);
     EXPECT_EQ(overlay.categoryText, "*/*");
     overlay.categoryChosen(9);
@@ -268,20 +252,20 @@ TEST(TextInputCont, TheCategoryChooserShowsAndTakesACategory)
     // Without the chooser a press inside the old box opens nothing.
     overlay.show("Name?", "", "", "OK", "", -1, 1, 1);
     press(300, 110);
-    EXPECT_EQ(menus.targets.size(), 1u);
+    EXPECT_EQ(menus.size(), 1u);
 }
 
 TEST(TextInputCont, AnAnswerAfterTheOverlayWentIsDropped)
 {
-    MenuRecorder menus;
+    RecordingMenuRunner menus;
     {
         TextInputCont overlay;
         overlay.menuRunner = menus.runner();
         overlay.show("Category", "", "", "OK", "", 1, 1, 1);
         overlay.mouseDown(MouseEvents::at(overlay, 300, 110));
     }
-    ASSERT_TRUE(menus.answer);
-    menus.answer(3); // must not touch the deleted overlay
+    ASSERT_EQ(menus.size(), 1u);
+    menus.answerLast(3); // must not touch the deleted overlay
 }
 
 TEST(TextInputCont, PaintsTheBackgroundAndTheChooserBox)

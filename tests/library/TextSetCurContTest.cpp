@@ -3,6 +3,7 @@
 #include "library/TextSetCurCont.h"
 #include "model/Bank_Program.h"
 #include "support/MouseEvents.h"
+#include "support/RecordingMenuRunner.h"
 
 namespace
 {
@@ -34,11 +35,7 @@ protected:
         }
         dialog = std::make_unique<TextSetCurCont>(*processor);
         dialog->setBounds(0, 0, 1000, 528);
-        dialog->menuRunner = [this](const ParDes& menu, juce::Component*, std::function<void(int)> onChosen) {
-            menuIds = menu.ids;
-            menuTexts = menu.texts;
-            pendingMenu = std::move(onChosen);
-        };
+        dialog->menuRunner = menus.runner();
     }
 
     void TearDown() override
@@ -57,9 +54,7 @@ protected:
     }
 
     std::unique_ptr<TextSetCurCont> dialog;
-    juce::Array<int> menuIds;
-    juce::StringArray menuTexts;
-    std::function<void(int)> pendingMenu;
+    RecordingMenuRunner menus;
 };
 
 TEST_F(TextSetCurContTest, PrepareProposesTheCurrentNameOrUntitled)
@@ -136,17 +131,20 @@ TEST_F(TextSetCurContTest, OnlyAPressInsideTheBoxOpensTheSlotMenu)
     for (const auto& p : presses)
     {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-        pendingMenu = nullptr;
+        menus.clear();
         dialog->mouseDown(MouseEvents::at(*dialog, p.x, p.y));
-        EXPECT_EQ(pendingMenu != nullptr, p.opens);
+        EXPECT_EQ(! menus.empty(), p.opens);
     }
 
     dialog->mouseDown(MouseEvents::at(*dialog, 500, 150));
-    ASSERT_EQ(menuIds.size(), 40);
-    EXPECT_EQ(menuIds.getFirst(), 1000);
-    EXPECT_EQ(menuIds.getLast(), 1039);
-    EXPECT_EQ(menuTexts[12], "13    Entry 12");
-    pendingMenu(1039);
+    ASSERT_FALSE(menus.empty());
+    const auto& shown = menus.back();
+    ASSERT_EQ(shown.ids.size(), 40u);
+    ASSERT_EQ(shown.texts.size(), 40u);
+    EXPECT_EQ(shown.ids.front(), 1000);
+    EXPECT_EQ(shown.ids.back(), 1039);
+    EXPECT_EQ(shown.texts[12], "13    Entry 12");
+    menus.answerLast(1039);
     EXPECT_EQ(dialog->chosenSlot, 39);
     EXPECT_EQ(dialog->slotLabel, "40    Entry 39");
 }

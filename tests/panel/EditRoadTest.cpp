@@ -3,7 +3,6 @@
 #include "PanelTestSupport.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 using namespace MouseEvents;
 
@@ -60,61 +59,9 @@ TEST_F(EditRoadTest, NothingLeavesWhileTheOutputIsClosed)
     EXPECT_EQ(hostValuesOf(9), std::vector<int>({ 11 }));
 }
 
-#include "panel/EditSurface.h"
-#include "panel/EnvPanel.h"
-
-namespace
+// The main surface and the editor's envelope panel, wired as the main editor wires them.
+class SurfaceRoadTest : public SurfaceWithEnvelopesTest
 {
-// The NRPN numbers selected by the controller pairs 99/98 of the messages, in order.
-std::vector<int> selectedNrpnNumbers(const std::vector<Bytes>& sent)
-{
-    std::vector<int> numbers;
-    int msb = -1;
-    for (const auto& m : sent)
-    {
-        if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
-            continue;
-        if (m[1] == 99)
-            msb = m[2];
-        else if (m[1] == 98)
-            numbers.push_back(msb * 128 + m[2]);
-    }
-    return numbers;
-}
-} // namespace
-
-// A main surface and the editor's envelope panel, wired as the main editor wires them.
-class SurfaceRoadTest : public PanelTest
-{
-protected:
-    void SetUp() override
-    {
-        PanelTest::SetUp();
-        surface = std::make_unique<EditSurface>(*processor, 1.0f);
-        envelopes = std::make_unique<EnvPanel>(*processor);
-        engine().ampEnvel = &envelopes->ampEnvel;
-        engine().filterEnvel = &envelopes->filterEnvel;
-        for (int byte = 43; byte <= 50; ++byte)
-            setStored(byte, 30);
-    }
-
-    void TearDown() override
-    {
-        envelopes.reset();
-        surface.reset();
-        PanelTest::TearDown();
-    }
-
-    KelCont& control(int byte)
-    {
-        for (auto* c : surface->controls)
-            if (c->index == byte)
-                return *c;
-        throw std::runtime_error("no control");
-    }
-
-    std::unique_ptr<EditSurface> surface;
-    std::unique_ptr<EnvPanel> envelopes;
 };
 
 TEST_F(SurfaceRoadTest, AValueFromOutsideIsShownButNeitherSentNorReported)

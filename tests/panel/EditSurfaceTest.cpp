@@ -13,14 +13,6 @@
 
 namespace
 {
-// A surface at the zoom, laid out as the panel host lays it out: its full size at that zoom.
-std::unique_ptr<EditSurface> laidOutSurface(VarnexAudioProcessor& processor, float zoom)
-{
-    auto surface = std::make_unique<EditSurface>(processor, zoom);
-    surface->setBounds(0, 0, ZoomScale::scaledBy(1764.0f, zoom), ZoomScale::scaledBy(330.0f, zoom));
-    return surface;
-}
-
 bool isSwitch(int kind)
 {
     return kind == 102 || kind == 103 || kind == 104 || kind == 110 || kind == 111;
@@ -525,56 +517,10 @@ TEST_F(EditSurfaceTest, ThePanelPaintsWithItsControlsAndLocationDisplayOnTop)
     }
 }
 
-namespace
-{
-// The NRPN numbers selected by the controller pairs 99/98 of the messages, in order.
-std::vector<int> nrpnNumbersSent(const std::vector<Bytes>& sent)
-{
-    std::vector<int> numbers;
-    int msb = -1;
-    for (const auto& m : sent)
-    {
-        if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
-            continue;
-        if (m[1] == 99)
-            msb = m[2];
-        else if (m[1] == 98)
-            numbers.push_back(msb * 128 + m[2]);
-    }
-    return numbers;
-}
-} // namespace
-
 // A surface and the editor's two envelope graphs, wired as the main editor wires them.
-class EditSurfaceEnvelopeTest : public EditSurfaceTest
+class EditSurfaceEnvelopeTest : public SurfaceWithEnvelopesTest
 {
 protected:
-    void SetUp() override
-    {
-        EditSurfaceTest::SetUp();
-        envelopes = std::make_unique<EnvPanel>(*processor);
-        engine().ampEnvel = &envelopes->ampEnvel;
-        engine().filterEnvel = &envelopes->filterEnvel;
-        surface = laidOutSurface(*processor, 1.0f);
-        for (int byte = 43; byte <= 50; ++byte)
-            setStored(byte, 30);
-    }
-
-    void TearDown() override
-    {
-        surface.reset();
-        envelopes.reset();
-        EditSurfaceTest::TearDown();
-    }
-
-    KelCont& control(int byte)
-    {
-        for (auto* c : surface->controls)
-            if (c->index == byte)
-                return *c;
-        throw std::runtime_error("no control");
-    }
-
     // attack, decay, sustain, release of the filter graph, then of the amplifier graph.
     std::vector<float> graphValues() const
     {
@@ -588,9 +534,6 @@ protected:
     {
         return (size_t) ((byte % 2 == 0 ? 4 : 0) + (byte - 43) / 2);
     }
-
-    std::unique_ptr<EnvPanel> envelopes;
-    std::unique_ptr<EditSurface> surface;
 };
 
 TEST_F(EditSurfaceEnvelopeTest, AnEnvelopeKnobEditMovesTheMatchingGraphValueAlone)
@@ -679,7 +622,7 @@ TEST_F(EditSurfaceEnvelopeTest, OnlyADragStepOfAKnownGraphBecomesItsFourBytes)
         surface->applyEnvelope(display);
         MessagePump::dispatchPending();
 
-        EXPECT_EQ(nrpnNumbersSent(sentMidi()), c.sent);
+        EXPECT_EQ(selectedNrpnNumbers(sentMidi()), c.sent);
         for (int byte = 43; byte <= 50; ++byte)
         {
             const auto it = c.stored.find(byte);

@@ -23,7 +23,7 @@ protected:
 
     int stored(int row) const { return engine->globalParameters[(size_t) row]; }
 
-    MenuCapture menus;
+    RecordingMenuRunner menus;
 };
 
 struct KnobCase
@@ -102,14 +102,15 @@ TEST_F(GlbContTest, ChoosingMidiChannelFiveSendsTheNrpnAsOneBlock)
     auto list = control(2, 0);
     clickAt(*list, 50.0f, 9.0f);
 
-    ASSERT_EQ(menus.shown, 1);
-    EXPECT_EQ(menus.attachedTo, list.get());
-    ASSERT_EQ(menus.items.size(), 17u);
-    EXPECT_EQ(menus.items[0], (MenuCapture::Item { 1, "All Channels" }));
-    EXPECT_EQ(menus.items[5], (MenuCapture::Item { 6, "Channel 5" }));
-    EXPECT_EQ(menus.items[16], (MenuCapture::Item { 17, "Channel 16" }));
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus.back().target, list.get());
+    const auto items = menus.back().items();
+    ASSERT_EQ(items.size(), 17u);
+    EXPECT_EQ(items[0], (MenuItem { 1, "All Channels" }));
+    EXPECT_EQ(items[5], (MenuItem { 6, "Channel 5" }));
+    EXPECT_EQ(items[16], (MenuItem { 17, "Channel 16" }));
 
-    menus.choose(6);
+    menus.answerLast(6);
 
     EXPECT_EQ(stored(2), 5);
     const auto messages = device->sent();
@@ -143,7 +144,7 @@ TEST_F(GlbContTest, ListMenuChoices)
         auto list = control(c.row, c.start);
         device->clearSent();
         clickAt(*list, 20.0f, 5.0f);
-        menus.choose(c.chosenId);
+        menus.answerLast(c.chosenId);
 
         EXPECT_EQ(stored(c.row), c.expected);
         const int nrpn = GlobalSettingsLayout::rows[(size_t) c.row].nrpn;
@@ -171,10 +172,10 @@ TEST_F(GlbContTest, ListMenuOpensOnlyForAPressAndReleaseOnTheBox)
     {
         SCOPED_TRACE(juce::String(p.downY) + " to " + juce::String(p.upY));
         auto list = control(4, 0);
-        menus.shown = 0;
+        menus.clear();
         list->mouseDown(MouseEvents::at(*list, 50.0f, p.downY, p.mods));
         list->mouseUp(MouseEvents::at(*list, 50.0f, p.upY, p.mods));
-        EXPECT_EQ(menus.shown, p.opens ? 1 : 0);
+        EXPECT_EQ(menus.size(), p.opens ? 1u : 0u);
         EXPECT_FALSE(list->popupArmed);
     }
 }
@@ -183,7 +184,8 @@ TEST_F(GlbContTest, ListMenuOffersEveryValueByName)
 {
     auto list = control(9, 0); // MIDI OUT SELECT: four values, the fourth without a name
     clickAt(*list, 50.0f, 9.0f);
-    EXPECT_EQ(menus.items, (std::vector<MenuCapture::Item> { { 1, "MIDI" }, { 2, "USB" }, { 3, "MIDI/USB" }, { 4, "3" } }));
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus.back().items(), (std::vector<MenuItem> { { 1, "MIDI" }, { 2, "USB" }, { 3, "MIDI/USB" }, { 4, "3" } }));
 }
 
 TEST_F(GlbContTest, AnswerAfterTheControlIsGoneIsIgnored)
@@ -191,7 +193,7 @@ TEST_F(GlbContTest, AnswerAfterTheControlIsGoneIsIgnored)
     auto list = control(2, 0);
     clickAt(*list, 50.0f, 9.0f);
     list.reset();
-    menus.choose(6);
+    menus.answerLast(6);
     EXPECT_EQ(stored(2), 0);
     EXPECT_TRUE(sent().empty());
 }
@@ -338,7 +340,7 @@ TEST_F(GlbContTest, AControlWithoutARowShowsAndDoesNothing)
     clickAt(c, 10.0f, 10.0f);
     c.setGlobalValue(3);
     c.toggleGlobalValue();
-    EXPECT_EQ(menus.shown, 0);
+    EXPECT_TRUE(menus.empty());
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(recordPaintOf(c)->glyphCount + (int) recordPaintOf(c)->images.size(), 0);
 }

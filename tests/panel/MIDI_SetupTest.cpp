@@ -76,7 +76,7 @@ protected:
     juce::Component editor;
     std::unique_ptr<MIDI_Setup> window;
     RecordingSetupListener owner;
-    MenuCapture menus;
+    RecordingMenuRunner menus;
 };
 
 const auto bothEditions = ::testing::Values(Edition::instrument, Edition::control);
@@ -112,7 +112,7 @@ TEST_P(MIDI_SetupTest, PortMenusListNoneAndTheDevicesAndReportTheChosenIndex)
     {
         SCOPED_TRACE(juce::String(c.code) + ": " + c.names.joinIntoString(", "));
         owner.reports.clear();
-        menus.shown = 0;
+        menus.clear();
         window->inputNames = c.code == 300 ? c.names : juce::StringArray { "NONE" };
         window->outputNames = c.code == 302 ? c.names : juce::StringArray { "NONE" };
         window->selectedInput = window->selectedOutput = 0;
@@ -120,17 +120,17 @@ TEST_P(MIDI_SetupTest, PortMenusListNoneAndTheDevicesAndReportTheChosenIndex)
         window->mouseDown(MouseEvents::at(*window, 100.0f, c.y));
         if (c.names.size() < 2)
         {
-            EXPECT_EQ(menus.shown, 0);
+            EXPECT_TRUE(menus.empty());
             continue;
         }
-        ASSERT_EQ(menus.shown, 1);
-        EXPECT_EQ(menus.attachedTo, nullptr) << "port menus open at the mouse";
-        std::vector<MenuCapture::Item> expectedItems;
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(menus.back().target, nullptr) << "port menus open at the mouse";
+        std::vector<MenuItem> expectedItems;
         for (int i = 0; i < c.names.size(); ++i)
             expectedItems.push_back({ i + 1, c.names[i] });
-        EXPECT_EQ(menus.items, expectedItems);
+        EXPECT_EQ(menus.back().items(), expectedItems);
 
-        menus.choose(c.chosenId);
+        menus.answerLast(c.chosenId);
         EXPECT_EQ(owner.reports, c.reports);
         const int selected = c.code == 300 ? window->selectedInput : window->selectedOutput;
         EXPECT_EQ(selected, c.chosenId > 0 ? c.chosenId - 1 : 0);
@@ -156,13 +156,13 @@ TEST_P(MIDI_SetupTest, PortZonesExcludeTheirBorders)
     for (const auto& p : presses)
     {
         SCOPED_TRACE(juce::String(p.x) + ", " + juce::String(p.y));
-        menus.shown = 0;
+        menus.clear();
         owner.reports.clear();
         window->mouseDown(MouseEvents::at(*window, p.x, p.y));
-        ASSERT_EQ(menus.shown, p.opens != 0 ? 1 : 0);
+        ASSERT_EQ(menus.size(), p.opens != 0 ? 1u : 0u);
         if (p.opens != 0)
         {
-            menus.choose(2);
+            menus.answerLast(2);
             EXPECT_EQ(owner.reports, (std::vector<Report> { { p.opens, 1 } }));
         }
     }
@@ -181,12 +181,12 @@ TEST_P(MIDI_SetupTest, ChunkSizeMenuSetsThePortControlsFlagAndTheFieldShowsIt)
     for (const auto& s : steps)
     {
         SCOPED_TRACE(s.chosenId);
-        menus.shown = 0;
+        menus.clear();
         click(*window->sysexLabel);
-        ASSERT_EQ(menus.shown, 1);
-        EXPECT_EQ(menus.attachedTo, window->sysexLabel.get());
-        EXPECT_EQ(menus.items, (std::vector<MenuCapture::Item> { { 1, "SySex Size" }, { 2, "256" } }));
-        menus.choose(s.chosenId);
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(menus.back().target, window->sysexLabel.get());
+        EXPECT_EQ(menus.back().items(), (std::vector<MenuItem> { { 1, "SySex Size" }, { 2, "256" } }));
+        menus.answerLast(s.chosenId);
 
         EXPECT_EQ(engine->ports->sysExChunkFlag.load(), s.flag);
         EXPECT_EQ(window->sysexLabel->text, s.text);

@@ -48,7 +48,7 @@ protected:
     {
         box->modeLabel->mouseDown(MouseEvents::at(*box->modeLabel, 30.0f, 7.0f));
         MessagePump::dispatchPending();
-        menus.choose(mode);
+        menus.answerLast(mode);
     }
 
     std::array<int, 7> delaysWith(int index, int value) const
@@ -62,7 +62,7 @@ protected:
 
     std::unique_ptr<VarnexAudioProcessor> processor;
     std::unique_ptr<MIDI_Sync> box;
-    MenuCapture menus;
+    RecordingMenuRunner menus;
 };
 } // namespace
 
@@ -143,9 +143,10 @@ TEST_F(MIDI_SyncTest, ModesShowTheSliderOnlyForUserAndKeepTheUsersDelay)
             EXPECT_EQ(box->slider->value, 120.0f);
         }
     }
-    EXPECT_EQ(menus.items, (std::vector<MenuCapture::Item> { { 400, "USER" }, { 401, "SMALL" }, { 402, "MEDIUM" },
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.back().items(), (std::vector<MenuItem> { { 400, "USER" }, { 401, "SMALL" }, { 402, "MEDIUM" },
                                                              { 403, "LARGE" } }));
-    EXPECT_EQ(menus.attachedTo, nullptr) << "the mode menu opens at the mouse";
+    EXPECT_EQ(menus.back().target, nullptr) << "the mode menu opens at the mouse";
 }
 
 TEST_F(MIDI_SyncTest, SliderStepsEditTheUserDelayAndMakeTheModeUser)

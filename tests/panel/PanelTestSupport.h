@@ -2,12 +2,15 @@
 
 #include "controls/WidgetPainting.h"
 #include "device/ProcessorTestSupport.h"
+#include "panel/EditSurface.h"
+#include "panel/EnvPanel.h"
 #include "panel/KelCont.h"
 #include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // Colours of the stand-in pictures the panel tests give their controls, one per LED cell, so a
@@ -119,4 +122,64 @@ protected:
         return { bytes({ 0xB0, 99, byte >> 7 }), bytes({ 0xB0, 98, byte & 0x7F }),
                  bytes({ 0xB0, 6, value >> 7 }), bytes({ 0xB0, 38, value & 0x7F }) };
     }
+};
+
+// The NRPN numbers selected by the controller pairs 99/98 of the messages, in order.
+inline std::vector<int> selectedNrpnNumbers(const std::vector<Bytes>& sent)
+{
+    std::vector<int> numbers;
+    int msb = -1;
+    for (const auto& m : sent)
+    {
+        if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
+            continue;
+        if (m[1] == 99)
+            msb = m[2];
+        else if (m[1] == 98)
+            numbers.push_back(msb * 128 + m[2]);
+    }
+    return numbers;
+}
+
+// A surface at the zoom, laid out as the panel host lays it out: its full size at that zoom.
+inline std::unique_ptr<EditSurface> laidOutSurface(VarnexAudioProcessor& processor, float zoom)
+{
+    auto surface = std::make_unique<EditSurface>(processor, zoom);
+    surface->setBounds(0, 0, ZoomScale::scaledBy(1764.0f, zoom), ZoomScale::scaledBy(330.0f, zoom));
+    return surface;
+}
+
+// A main surface at zoom 1 and the editor's envelope panel, wired as the main editor wires them,
+// with the eight envelope bytes (43..50) at 30.
+class SurfaceWithEnvelopesTest : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        envelopes = std::make_unique<EnvPanel>(*processor);
+        engine().ampEnvel = &envelopes->ampEnvel;
+        engine().filterEnvel = &envelopes->filterEnvel;
+        surface = laidOutSurface(*processor, 1.0f);
+        for (int byte = 43; byte <= 50; ++byte)
+            setStored(byte, 30);
+    }
+
+    void TearDown() override
+    {
+        surface.reset();
+        envelopes.reset();
+        PanelTest::TearDown();
+    }
+
+    KelCont& control(int byte)
+    {
+        for (auto* c : surface->controls)
+            if (c->index == byte)
+                return *c;
+        throw std::runtime_error("no control");
+    }
+
+    std::unique_ptr<EnvPanel> envelopes;
+    std::unique_ptr<EditSurface> surface;
 };

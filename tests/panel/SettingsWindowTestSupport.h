@@ -2,10 +2,10 @@
 
 #include "device/MidiCntrState.h"
 #include "device/SettingsFiles.h"
-#include "panel/MenuRunner.h"
 #include "support/InMemoryMidiDevice.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingGraphics.h"
+#include "support/RecordingMenuRunner.h"
 
 #include <ArtworkData.h>
 #include <gtest/gtest.h>
@@ -15,48 +15,6 @@
 #include <vector>
 
 using Bytes = std::vector<juce::uint8>;
-
-// Stands in for the popup menus: records each menu shown and keeps its answer function, so the
-// test answers it (or dismisses it with 0) when it likes.
-struct MenuCapture
-{
-    struct Item
-    {
-        int id;
-        juce::String text;
-        bool operator==(const Item& other) const { return id == other.id && text == other.text; }
-    };
-
-    MenuRunner runner()
-    {
-        return [this](const ParDes& menu, juce::Component* target, std::function<void(int)> onChosen) {
-            ++shown;
-            items.clear();
-            for (int i = 0; i < menu.texts.size(); ++i)
-                items.push_back({ menu.ids[i], menu.texts[i] });
-            attachedTo = target;
-            answer = std::move(onChosen);
-        };
-    }
-
-    void choose(int id)
-    {
-        ASSERT_TRUE(answer) << "no menu was shown";
-        auto pending = std::move(answer);
-        answer = nullptr;
-        pending(id);
-    }
-
-    int shown = 0;
-    std::vector<Item> items;
-    juce::Component* attachedTo = nullptr;
-    std::function<void(int)> answer;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const MenuCapture::Item& item)
-{
-    return out << item.id << " \"" << item.text << "\"";
-}
 
 // An engine on an in-memory device that lists "Synth In" and "Synth Out", with the output open
 // and nothing recorded yet, in a fresh settings folder.

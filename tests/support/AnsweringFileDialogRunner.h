@@ -29,6 +29,7 @@ public:
     }
 
     bool hasPending() const { return ! pending.empty(); }
+    size_t pendingCount() const { return pending.size(); }
 
     // Answers the oldest open dialog; returns false when none is open.
     bool choose(const juce::File& file)

@@ -14,7 +14,7 @@ void prepareFuzzProcess();
 class FuzzBytes
 {
 public:
-    FuzzBytes(const uint8_t* data, size_t size) : data(data), size(size) {}
+    FuzzBytes(const uint8_t* bytes, size_t length) : data(bytes), size(length) {}
 
     bool empty() const { return position >= size; }
     size_t remaining() const { return size - position; }
