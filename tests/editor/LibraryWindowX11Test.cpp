@@ -75,8 +75,7 @@ TEST_F(LibraryWindowX11, TheRealWindowOpensMovesHidesReopensAndGoesWithTheEditor
         ASSERT_TRUE(VirtualDisplay::isInstalled("xwininfo")) << "xwininfo (x11-utils) is missing (./setup.sh test installs it)";
 
         const auto output = VirtualDisplay::runSelf(childVariable, "LibraryWindowX11.*", 1920, 1080);
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
-        EXPECT_FALSE(output.contains("JUCE Assertion failure")) << output;
+        EXPECT_TRUE(VirtualDisplay::childPassed(output));
         EXPECT_FALSE(output.contains("X error")) << output;
         return;
     }

@@ -22,6 +22,13 @@ juce::String runSelf(const char* childVariable, const juce::String& testFilter, 
     return output;
 }
 
+::testing::AssertionResult childPassed(const juce::String& output)
+{
+    if (output.contains("[  PASSED  ] 1 test") && ! output.contains("JUCE Assertion failure"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << output;
+}
+
 juce::String run(const juce::StringArray& arguments)
 {
     juce::ChildProcess process;

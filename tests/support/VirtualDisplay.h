@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 // Tests that need real X11 windows and events run in a child of their own test program, started
@@ -14,6 +15,10 @@ bool isChild(const char* childVariable);
 // only the tests the filter selects; returns what it printed. A test calls it only after
 // checking, with isInstalled, that xvfb-run is there.
 juce::String runSelf(const char* childVariable, const juce::String& testFilter, int screenWidth, int screenHeight);
+
+// What a child printed, checked: its one test passed and no JUCE assertion was reported. The
+// output is the failure message, so the child's own failures show in the parent's log.
+::testing::AssertionResult childPassed(const juce::String& output);
 
 // Runs a program to its end (at most 10 s) and returns its output.
 juce::String run(const juce::StringArray& arguments);

@@ -88,8 +88,7 @@ TEST_F(X11KeyEvents, RealKeyEventsGiveTheDocumentedCodesAndTypeShiftedCharacters
         ASSERT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
 
         const auto output = VirtualDisplay::runSelf(childVariable, "X11KeyEvents.*", 1024, 768);
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
-        EXPECT_FALSE(output.contains("JUCE Assertion failure")) << output;
+        EXPECT_TRUE(VirtualDisplay::childPassed(output));
         return;
     }
 
