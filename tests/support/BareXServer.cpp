@@ -55,7 +55,10 @@ bool prepareBareXServer()
 
     initThreads();
     setErrorHandler(reportError);
-    void* display = openDisplay(nullptr);
+    // Kept where leak checkers see it still in use: it is meant to stay open (see below).
+    static void* display = nullptr;
+    if (display == nullptr)
+        display = openDisplay(nullptr);
     if (display == nullptr)
         return false;
 

@@ -18,13 +18,15 @@ juce::String runSelf(const char* childVariable, const juce::String& testFilter, 
                                             self, "--gtest_filter=" + testFilter }))
         return "could not start xvfb-run";
     const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(60000);
-    return output;
+    if (! process.waitForProcessToFinish(60000))
+        return output + "\n[child did not end]\n";
+    return output + "\n[child exit code " + juce::String(process.getExitCode()) + "]\n";
 }
 
 ::testing::AssertionResult childPassed(const juce::String& output)
 {
-    if (output.contains("[  PASSED  ] 1 test") && ! output.contains("JUCE Assertion failure"))
+    if (output.contains("[  PASSED  ] 1 test") && output.contains("[child exit code 0]")
+        && ! output.contains("JUCE Assertion failure"))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << output;
 }

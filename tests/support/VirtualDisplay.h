@@ -12,12 +12,13 @@ namespace VirtualDisplay
 bool isChild(const char* childVariable);
 
 // Runs this program again under xvfb-run with one screen of the given size, the variable set and
-// only the tests the filter selects; returns what it printed. A test calls it only after
-// checking, with isInstalled, that xvfb-run is there.
+// only the tests the filter selects; returns what it printed, with its exit code on a last line.
+// A test calls it only after checking, with isInstalled, that xvfb-run is there.
 juce::String runSelf(const char* childVariable, const juce::String& testFilter, int screenWidth, int screenHeight);
 
-// What a child printed, checked: its one test passed and no JUCE assertion was reported. The
-// output is the failure message, so the child's own failures show in the parent's log.
+// What a child printed, checked: its one test passed, it ended with exit code 0 (a sanitizer's
+// report ends it with another) and no JUCE assertion was reported. The output is the failure
+// message, so the child's own failures show in the parent's log.
 ::testing::AssertionResult childPassed(const juce::String& output);
 
 // Runs a program to its end (at most 10 s) and returns its output.
