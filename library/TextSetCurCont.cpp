@@ -85,7 +85,9 @@ void TextSetCurCont::mouseDown(const juce::MouseEvent& event)
     for (int i = 0; i < numSlots; ++i)
         menu.addMenuItem(firstSlotItem + i, slotText(i));
 
-    menuRunner(menu, this, [self = juce::Component::SafePointer<TextSetCurCont>(this)](int chosen) {
+    // At the mouse, that is over the box: attached to the dialog, which covers the whole page,
+    // the menu would open beside the page instead.
+    menuRunner(menu, nullptr, [self = juce::Component::SafePointer<TextSetCurCont>(this)](int chosen) {
         if (self != nullptr)
             self->slotChosen(chosen);
     });

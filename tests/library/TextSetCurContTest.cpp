@@ -144,6 +144,7 @@ TEST_F(TextSetCurContTest, OnlyAPressInsideTheBoxOpensTheSlotMenu)
     EXPECT_EQ(shown.ids.front(), 1000);
     EXPECT_EQ(shown.ids.back(), 1039);
     EXPECT_EQ(shown.texts[12], "13    Entry 12");
+    EXPECT_EQ(shown.target, nullptr) << "the menu opens at the press, not beside the whole dialog";
     menus.answerLast(1039);
     EXPECT_EQ(dialog->chosenSlot, 39);
     EXPECT_EQ(dialog->slotLabel, "40    Entry 39");
