@@ -2,6 +2,8 @@
 
 #include "look/ZoomScale.h"
 
+#include <iterator>
+
 namespace
 {
 const juce::Colour ground { 0xff202124 };
@@ -33,7 +35,8 @@ struct Legend
     bool grey;
 };
 
-// Rounded section frames and the gaps cut into their top edges behind the captions.
+// Rounded section frames and the gaps cut into their top edges behind the captions (in the
+// order of the captions below).
 const Box sectionFrames[] = {
     { 20, 31, 316, 88 },   { 20, 127, 316, 88 },  { 20, 223, 316, 88 },   { 368, 31, 327, 88 },  { 368, 127, 508, 88 },
     { 727, 31, 251, 88 },  { 1010, 31, 358, 184 }, { 1400, 127, 333, 88 }, { 548, 223, 819, 88 },
@@ -54,9 +57,11 @@ const Caption sectionCaptions[] = {
     { "POLY MODE", { 21, 22, 313, 16 } },     { "L F O", { 21, 118, 313, 16 } },
     { "WHEEL MOD", { 21, 214, 313, 16 } },    { "OSCILLATOR A", { 368, 22, 326, 16 } },
     { "OSCILLATOR B", { 368, 118, 506, 16 } }, { "MIXER", { 727, 22, 249, 16 } },
-    { "PROGRAMMER", { 548, 214, 816, 16 } },  { "FILTER", { 1010, 22, 356, 16 } },
-    { "AMPLIFIER", { 1400, 118, 331, 16 } },
+    { "FILTER", { 1010, 22, 356, 16 } },      { "AMPLIFIER", { 1400, 118, 331, 16 } },
+    { "PROGRAMMER", { 548, 214, 816, 16 } },
 };
+// Caption i stands in gap i.
+static_assert(std::size(sectionCaptions) == std::size(captionGaps));
 
 // Labels over and under the controls; every box is 16 high.
 const Text labels[] = {
@@ -255,12 +260,23 @@ void drawSectionArtwork(juce::Graphics& g, const Scaler& at)
     for (const auto& f : sectionFrames)
         g.drawRoundedRectangle(at.area((float) f.x, (float) f.y, (float) f.w, (float) f.h), at(10.0f), at(2.0f));
 
+    // The gap behind a caption is widened, about its centre, to the caption's own width and a
+    // little air: the bundled face is wider than the lettering the gaps were cut for, and the
+    // frame line would otherwise run into the first and last letters.
+    const auto captionFont = lettering(at(11.0f), true);
     g.setColour(ground);
-    for (const auto& gap : captionGaps)
-        g.fillRect(at.area((float) gap.x, (float) gap.y, (float) gap.w, (float) gap.h));
+    for (size_t i = 0; i < std::size(captionGaps); ++i)
+    {
+        const auto& gap = captionGaps[i];
+        auto area = at.area((float) gap.x, (float) gap.y, (float) gap.w, (float) gap.h);
+        const float needed = captionFont.getStringWidthFloat(sectionCaptions[i].text) + at(8.0f);
+        if (needed > area.getWidth())
+            area = area.withSizeKeepingCentre(needed, area.getHeight());
+        g.fillRect(area);
+    }
 
     g.setColour(juce::Colours::white);
-    g.setFont(lettering(at(11.0f), true));
+    g.setFont(captionFont);
     for (const auto& c : sectionCaptions)
         drawLettering(g, c.text, at.pixels(c.box.x, c.box.y, c.box.w, c.box.h), juce::Justification::centred);
 
@@ -272,7 +288,10 @@ void drawSectionArtwork(juce::Graphics& g, const Scaler& at)
     for (const auto& l : legends)
     {
         g.setColour(l.grey ? legendGrey : juce::Colours::white);
-        drawLettering(g, l.text, at.pixels(l.x, l.y, l.w, 16), juce::Justification::centred);
+        // Neighbouring legend boxes meet, so each is fitted two units inside its box: a legend
+        // narrowed to its full box would run into the next one.
+        drawLettering(g, l.text, at.pixels(l.x, l.y, l.w, 16).reduced(juce::roundToInt(at(2.0f)), 0),
+                      juce::Justification::centred);
     }
 
     g.setColour(lineColour);

@@ -276,6 +276,35 @@ TEST_F(EditSurfaceTest, CaptionGapsCutTheFramesWhereTheCaptionsSit)
     }
 }
 
+TEST_F(EditSurfaceTest, NoFrameLineRunsIntoACaption)
+{
+    struct Caption
+    {
+        const char* text;
+        float centre;
+        int frameTop;
+    };
+    // The bundled face is wider than the gaps were cut for; the longest captions showed it.
+    const Caption captions[] = { { "POLY MODE", 177.5f, 31 },     { "WHEEL MOD", 177.5f, 223 },
+                                 { "OSCILLATOR A", 531.0f, 31 },  { "OSCILLATOR B", 621.0f, 127 },
+                                 { "PROGRAMMER", 956.0f, 223 },   { "AMPLIFIER", 1565.5f, 127 } };
+    for (const float zoom : { 1.0f, 0.5f })
+    {
+        auto surface = laidOutSurface(*processor, zoom);
+        const juce::Font font("Arial Black", 11.0f * zoom, juce::Font::bold);
+        for (const auto& c : captions)
+        {
+            SCOPED_TRACE(juce::String(c.text) + " at zoom " + juce::String(zoom));
+            const int row = (int) ((float) c.frameTop * zoom - 0.5f * zoom);
+            const float half = font.getStringWidthFloat(c.text) / 2.0f + 2.0f * zoom;
+            int frameColoured = 0;
+            for (int x = (int) (c.centre * zoom - half); x <= (int) (c.centre * zoom + half); ++x)
+                frameColoured += surface->artwork.getPixelAt(x, row) == frameGrey ? 1 : 0;
+            EXPECT_EQ(frameColoured, 0);
+        }
+    }
+}
+
 TEST_F(EditSurfaceTest, ProgrammerCapsAreDarkRedAndLight)
 {
     auto surface = laidOutSurface(*processor, 1.0f);
