@@ -36,7 +36,8 @@ constexpr int pitchBendParameter = 415;
 constexpr int channelPressureParameter = 416;
 constexpr int volumeByte = 89; // the program parameter "VOLUME"
 
-// An unfinished system-exclusive message grows by the timing clocks that follow it up to this size.
+// An unfinished system-exclusive message grows by the messages that join it (see accumulateSysEx)
+// up to this size.
 constexpr size_t sysexBufferLimit = 4096;
 
 constexpr int firstFactoryGroup = 5;

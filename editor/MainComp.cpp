@@ -31,11 +31,6 @@ juce::Image artworkImage(const void* data, int size)
 {
     return juce::ImageCache::getFromMemory(data, size);
 }
-
-juce::String channelText(int channel)
-{
-    return "Channel: " + juce::String(channel);
-}
 } // namespace
 
 MainComp::MainComp(VarnexAudioProcessor& owner) : juce::AudioProcessorEditor(owner), processor(&owner)
@@ -50,7 +45,7 @@ MainComp::MainComp(VarnexAudioProcessor& owner) : juce::AudioProcessorEditor(own
     appBar->setBounds(0, 0, getWidth(), topBarHeight);
 
     appBar->channelLabel->addChangeListener(this);
-    appBar->channelLabel->text = channelText(state.midiChannel);
+    appBar->channelLabel->text = channelLabelText(state.midiChannel);
     appBar->channelLabel->repaint();
 
     state.addStateListener(this);
@@ -191,6 +186,11 @@ MidiCntrState& MainComp::engine() const
     return processor->engine;
 }
 
+juce::String MainComp::channelLabelText(int channel)
+{
+    return "Channel: " + juce::String(channel);
+}
+
 void MainComp::buildTopBar()
 {
     auto& bar = *appBar;
@@ -214,7 +214,6 @@ void MainComp::buildTopBar()
     bar.nextButtonX = x;
 
     auto* label = new KelLabel();
-    label->text = channelText(engine().midiChannel);
     label->fontName = "Arial";
     label->fontHeight = 12.0f;
     label->fontStyle = juce::Font::plain;
@@ -260,14 +259,25 @@ void MainComp::loadEditorArtwork()
 {
     // Decoded here rather than kept in juce::ImageCache: the engine keeps these after the editor
     // has gone, and a cache entry still in use keeps the cache's purge timer running until the
-    // plug-in is released, on a thread that is then no longer JUCE's message thread.
-    const auto decode = [](const char* data, int size) { return juce::ImageFileFormat::loadFrom(data, (size_t) size); };
+    // plug-in is released, on a thread that is then no longer JUCE's message thread. Since the
+    // engine keeps them, a later editor of the processor decodes only a picture that is missing.
+    struct Picture
+    {
+        int slot;
+        const char* data;
+        int size;
+    };
+    const Picture pictures[] = {
+        { 1, ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize },
+        { 2, ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize },
+        { 3, ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize },
+        { 4, ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize },
+        { 5, ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize },
+    };
     auto& images = engine().artwork.images;
-    images[1] = decode(ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize);
-    images[2] = decode(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
-    images[3] = decode(ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize);
-    images[4] = decode(ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize);
-    images[5] = decode(ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize);
+    for (const auto& picture : pictures)
+        if (! images[picture.slot].isValid())
+            images[picture.slot] = juce::ImageFileFormat::loadFrom(picture.data, (size_t) picture.size);
 }
 
 void MainComp::keepInFront(juce::Component& child)

@@ -149,8 +149,8 @@ public:
     // The model menu at the MODEL button.
     void showModelMenu();
     // The closing steps, each only when its panel is open; each gives the keys back to the
-    // keyboard (sender id 0) and leaves the other panels alone. Closing the bank page does not lay
-    // the window out; its callers do.
+    // keyboard (sender id 0) and leaves the other panels alone. Closing the bank page lays the
+    // window out again, the panel back in its place.
     void closeWriteDialog();
     void closeBankPage();
     void closeMidiSettings();
@@ -180,8 +180,12 @@ public:
     std::unique_ptr<ParDes> modelMenu() const;
     void applyModelMenu(int id);
     std::unique_ptr<ParDes> categoryMenu() const;
-    // target 86 filters the bank grid, 88 sets the category of slot `slot` of group `group`, 89
-    // sets the "Write to" display's category, 90 filters the "Write to" grid.
+    // The category menu's targets: the bank grid's filter, the category of slot `slot` of group
+    // `group`, the "Write to" display's category, the "Write to" grid's filter.
+    static constexpr int bankGridFilter = 86;
+    static constexpr int bankSlotCategory = 88;
+    static constexpr int writeDisplayCategory = 89;
+    static constexpr int writeGridFilter = 90;
     void applyCategoryMenu(int target, int group, int slot, int id);
     void showCategoryMenu(int target, int group, int slot);
 
@@ -299,6 +303,7 @@ public:
 
 private:
     void buildTopBar();
+    static juce::String channelLabelText(int channel);
     void buildEditBar();
     void loadEditorArtwork();
     // Shows `program` on a synth panel: every byte 0..99 that has a control in panel sections

@@ -111,7 +111,7 @@ void MainComp::bankCommand(int code)
             }
             else
             {
-                showCategoryMenu(86, 0, 0);
+                showCategoryMenu(bankGridFilter, 0, 0);
             }
             break;
 
@@ -289,7 +289,7 @@ void MainComp::gridCellEvent(KelGrid* grid)
     switch (grid->eventCode)
     {
         case KelGrid::categoryColumnPopup:
-            showCategoryMenu(88, group, slot);
+            showCategoryMenu(bankSlotCategory, group, slot);
             break;
 
         case KelGrid::otherPopup:
@@ -304,10 +304,9 @@ void MainComp::gridCellEvent(KelGrid* grid)
             else
             {
                 // The editor's stored copy becomes the edit buffer; the synthesizer is left alone.
-                const auto program = slotCopy(state, group, slot);
                 {
                     const juce::ScopedLock sl(state.lock);
-                    state.programGroup->setCurrentFromBlock(program);
+                    state.loadSlotIntoCurrent(*state.groups[group], slot);
                 }
                 state.postEvent(EventCode::currentProgramChanged);
             }

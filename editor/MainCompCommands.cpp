@@ -11,9 +11,6 @@
 
 namespace
 {
-constexpr juce::int32 currentProgramChanged = 0x40000000;
-constexpr juce::int32 channelChanged = 0x48000000;
-
 // Top-bar button ids.
 constexpr int receiveId = 71;
 constexpr int editId = 73;
@@ -27,12 +24,6 @@ constexpr int writeId = 969;
 
 constexpr int findByNameItem = 1315;
 constexpr int categoryItems = 26;
-
-// Category menu targets.
-constexpr int bankGridFilter = 86;
-constexpr int bankSlotCategory = 88;
-constexpr int writeDisplayCategory = 89;
-constexpr int writeGridFilter = 90;
 
 // The zoom corner: the panel keeps a 14-pixel strip under it and is never less than half size.
 constexpr int cornerStrip = 14;
@@ -52,11 +43,6 @@ ByteArray padded(ByteArray bytes)
 KelBut* barButton(AppBar& bar, int index)
 {
     return index >= 0 && index < bar.buttons.size() ? bar.buttons[index] : nullptr;
-}
-
-juce::String channelLabelText(int channel)
-{
-    return "Channel: " + juce::String(channel);
 }
 } // namespace
 
@@ -290,7 +276,7 @@ void MainComp::applyFileMenu(int id)
                     const juce::ScopedLock sl(engineState.lock);
                     engineState.programGroup->setCurrentFromBlock(fileMan.resultProgram->data);
                 }
-                engineState.postEvent(currentProgramChanged);
+                engineState.postEvent(EventCode::currentProgramChanged);
             });
             break;
         case 2:
@@ -346,14 +332,12 @@ void MainComp::applySendMenu(int id)
         {
             const juce::ScopedLock sl(state.lock);
             auto& group = *state.programGroup;
-            const size_t start = (size_t) state.hostProgramIndex * (size_t) programSize;
             // A slot past the end of the working group has no program to load.
-            if (start >= group.data.size())
+            if ((size_t) state.hostProgramIndex * (size_t) programSize >= group.data.size())
                 return;
-            const size_t end = std::min(group.data.size(), start + (size_t) programSize);
-            group.setCurrentFromBlock(ByteArray(group.data.begin() + (std::ptrdiff_t) start, group.data.begin() + (std::ptrdiff_t) end));
+            state.loadSlotIntoCurrent(group, state.hostProgramIndex);
         }
-        state.postEvent(currentProgramChanged);
+        state.postEvent(EventCode::currentProgramChanged);
         sendCurrentProgram();
     }
 }
@@ -388,7 +372,7 @@ void MainComp::applyChannelMenu(int id)
     {
         state.midiChannel = id;
         state.settings.setByte(SettingsBlock::midiChannel, id);
-        state.postEvent(channelChanged);
+        state.postEvent(EventCode::midiChannelChanged);
     }
 
     const auto text = channelLabelText(state.midiChannel);
@@ -468,7 +452,7 @@ void MainComp::copyProgram()
         const juce::ScopedLock sl(state.lock);
         state.programGroup->setCurrentFromBlock(program);
     }
-    state.postEvent(currentProgramChanged);
+    state.postEvent(EventCode::currentProgramChanged);
 }
 
 void MainComp::pasteProgram(bool toGroup, int group, int slot)
@@ -489,7 +473,7 @@ void MainComp::sendCurrentProgram()
         const juce::ScopedLock sl(state.lock);
         state.programGroup->setCurrentFromBlock(program);
     }
-    state.postEvent(currentProgramChanged);
+    state.postEvent(EventCode::currentProgramChanged);
 }
 
 void MainComp::jumpToSection(int section)

@@ -101,6 +101,7 @@ void MainComp::closeBankPage()
     bankComp->setBounds(-20, topBarHeight, 10, 10);
     bankComp->setVisible(false);
     editorPanel->setBounds(0, topBarHeight, editorPanel->getWidth(), panelHeightBeforeBanks);
+    layoutPanels();
 }
 
 void MainComp::closeFindPopup()
@@ -132,7 +133,6 @@ void MainComp::toggleProgramBanks()
     if (bankShown)
     {
         closeBankPage();
-        layoutPanels();
         return;
     }
 
@@ -174,11 +174,7 @@ void MainComp::openWriteDialog()
 
     closeAbout();
     closeMidiSettings();
-    if (bankShown)
-    {
-        closeBankPage();
-        layoutPanels();
-    }
+    closeBankPage();
 
     if (writeShown)
     {
@@ -201,7 +197,6 @@ void MainComp::openWriteDialog()
     writeSnd->setBounds(0, topBarHeight, getWidth(), getHeight());
     addChildComponent(*writeSnd);
     writeSnd->grid->setContent(writeSnd->grid->contentMode, writeSnd->grid->contentValue);
-    keyBrd->keyBar->senderId = writeDialogSenderId;
     keepInFront(*writeSnd);
 
     writeSnd->addChangeListener(this);
@@ -230,7 +225,6 @@ void MainComp::toggleAbout(int milliseconds)
     aboutShown = true;
     const int model = state.settings.getInt32(SettingsBlock::synthModel);
     aboutPanel = std::make_unique<AboutPanel>(model, milliseconds, getWidth(), getHeight());
-    aboutPanel->versionText = "1.4.1";
     addAndMakeVisible(*aboutPanel);
     keepInFront(*aboutPanel);
 
@@ -270,11 +264,7 @@ void MainComp::openFindByName()
     closeAbout();
     closeMidiSettings();
     closeWriteDialog();
-    if (bankShown)
-    {
-        closeBankPage();
-        layoutPanels();
-    }
+    closeBankPage();
 
     findShown = true;
     findPopup = std::make_unique<ContainerClass>(processor);

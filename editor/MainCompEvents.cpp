@@ -97,7 +97,7 @@ void MainComp::applyEvent(juce::int32 code)
         case 0x42: showLinkStatus(offlineText); break;
         case 0x43: endTransfer(); break;
         case 0x44: showTransferStep((int) ((value >> 8) & 0xFF), (int) (value & 0xFF)); break;
-        case 0x46: bankComp->grid->setContent(bankComp->grid->contentMode, bankComp->grid->contentValue); break;
+        case 0x46: refreshBankGrid(); break;
         case 0x50: showHostProgramInLibrary(); break;
         case 0x52:
             switch ((value >> 20) & 0x0F)

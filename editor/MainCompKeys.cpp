@@ -107,13 +107,7 @@ bool MainComp::keyCommand(juce::int32 senderId, juce::int32 keyCode, bool, bool,
         case escapeKey:
             switch (senderId)
             {
-                case bankPage:
-                    if (bankShown)
-                    {
-                        closeBankPage();
-                        layoutPanels();
-                    }
-                    break;
+                case bankPage: closeBankPage(); break;
                 case writeDialog: closeWriteDialog(); break;
                 case midiSettings: closeMidiSettings(); break;
                 case aboutPanelShown: closeAbout(); break;

@@ -92,11 +92,7 @@ void MainComp::toggleMidiSettings()
         return;
 
     closeAbout();
-    if (bankShown)
-    {
-        closeBankPage();
-        layoutPanels();
-    }
+    closeBankPage();
     closeWriteDialog();
 
     if (midiSetupShown)

@@ -1,6 +1,7 @@
 #include "library/FileMan.h"
 
 #include "library/JuceFileDialogRunner.h"
+#include "library/LibraryFile.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/ProgramConstants.h"
 #include "model/ProgramDumpLayout.h"
@@ -193,26 +194,8 @@ bool FileMan::readProgramGroup(const juce::File& file)
         return false;
 
     auto& dumps = resultProgram->data;
-    dumps.clear();
-    resultProgram->messageCount = 0;
-
-    const size_t size = fileData.size();
-    size_t i = 0;
-    while (i < size)
-    {
-        if (i + programDumpSize <= size && fileData[i + programDumpSize - 1] == SysexBytes::end
-            && isDump(fileData.data() + i, programDumpSize, programDumpSize, ProgramDump::command))
-        {
-            dumps.insert(dumps.end(), fileData.begin() + static_cast<std::ptrdiff_t>(i),
-                         fileData.begin() + static_cast<std::ptrdiff_t>(i + programDumpSize));
-            ++resultProgram->messageCount;
-            i += programDumpSize;
-        }
-        else
-        {
-            ++i;
-        }
-    }
+    dumps = LibraryFile::collectProgramDumps(fileData);
+    resultProgram->messageCount = (int) (dumps.size() / programDumpSize);
 
     if (resultProgram->messageCount == 0)
         return false;
@@ -237,17 +220,5 @@ ByteArray FileMan::readFileData(const juce::File& file)
         return {};
     }
 
-    juce::FileInputStream in(file);
-    if (in.failedToOpen())
-        return {};
-
-    // Read what is there, and never more than the limit, should the file grow meanwhile.
-    const auto length = std::min(in.getTotalLength(), maximumFileSize);
-    if (length <= 0)
-        return {};
-
-    ByteArray content(static_cast<size_t>(length));
-    const auto got = in.read(content.data(), static_cast<int>(content.size()));
-    content.resize(static_cast<size_t>(std::max(0, got)));
-    return content;
+    return LibraryFile::readWhole(file);
 }

@@ -4,6 +4,7 @@
 #include "library/FileMan.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
+#include "library/ListPainting.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
@@ -11,16 +12,6 @@
 #include <ArtworkData.h>
 
 #include <algorithm>
-
-namespace
-{
-constexpr juce::uint32 selectedRowFill = 0xff7b7f95;
-constexpr juce::uint32 rowFill = 0xff3b3b43;
-constexpr juce::uint32 trackFill = 0x50323030;
-constexpr juce::uint32 trackOutline = 0x5a4b4f57;
-constexpr int numberX = 7;
-constexpr int nameX = 44;
-} // namespace
 
 KelFile::KelFile()
     : thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
@@ -61,7 +52,7 @@ uint8_t* KelFile::entryData(int entryIndex) noexcept
 
 int KelFile::visibleRows() const noexcept
 {
-    return ScrollArithmetic::visibleRowCount(getHeight(), rowHeight);
+    return scrollBar.visibleRows();
 }
 
 //==============================================================================
@@ -266,73 +257,29 @@ void KelFile::saveLibraryAs(std::function<void(SaveResult, const juce::File&)> d
 }
 
 //==============================================================================
+ListPainting::Look KelFile::look() const
+{
+    return { backgroundColour, listWidth, rowHeight, rowColours, numberFontHeight, nameFontHeight, categoryFontHeight };
+}
+
 void KelFile::paintRow(juce::Graphics& g, int row, int entryIndex, bool selected) const
 {
-    const int w = listWidth - 4;
-    const int h = rowHeight;
-
-    g.setColour(juce::Colour(backgroundColour));
-    g.fillRect(0, 0, w, h);
-
-    const auto box = juce::Rectangle<float>(0.0f, 4.0f, (float) w, (float) (h - 8));
-    g.setColour(juce::Colour(selected ? selectedRowFill : rowFill));
-    g.fillRoundedRectangle(box, 4.0f);
-    g.setColour(juce::Colours::black);
-    g.drawRoundedRectangle(box, 4.0f, 2.0f);
-
-    const int style = selected ? juce::Font::bold : juce::Font::plain;
-    const size_t colours = selected ? 3 : 0;
-
-    g.setColour(juce::Colour(rowColours[colours]));
-    g.setFont(juce::Font("Arial", (float) numberFontHeight, style));
-    g.drawSingleLineText(juce::String(row + 1), numberX, numberFontHeight + 4);
-
-    g.setColour(juce::Colour(rowColours[colours + 1]));
-    g.setFont(juce::Font("Arial", (float) nameFontHeight, style));
-    g.drawSingleLineText(entryNameText(library, entryIndex), nameX, numberFontHeight + 8);
-
-    g.setColour(juce::Colour(rowColours[colours + 2]));
-    g.setFont(juce::Font("Arial", (float) categoryFontHeight, style));
-    g.drawText(entryCategoryText(entryCategory(library, entryIndex)),
-               juce::Rectangle<int>(0, numberFontHeight - 8, listWidth - 20, 20), juce::Justification::bottomRight, true);
+    ListPainting::paintRow(g, look(), row + 1, entryNameText(library, entryIndex),
+                           entryCategoryText(entryCategory(library, entryIndex)), selected);
 }
 
 void KelFile::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(backgroundColour));
-
     const int v = visibleRows();
-    const int shown = std::min(v, rowCount);
-    if (shown > 0 && listWidth > 4 && rowHeight > 0)
-    {
-        // Each row is drawn into an image of its own size, so nothing it draws spills into the
-        // next row or the scroll bar.
-        juce::Image rowImage(juce::Image::ARGB, listWidth - 4, rowHeight, false);
-        for (int i = 0; i < shown; ++i)
-        {
-            const int row = scroll.firstVisibleRow + i;
-            if (row < 0 || row >= rowCount)
-                continue;
-            {
-                juce::Graphics rg(rowImage);
-                paintRow(rg, row, rowEntries.getUnchecked(row), row == selectedRow);
-            }
-            g.drawImageAt(rowImage, 0, i * rowHeight);
-        }
-    }
+    ListPainting::paintRows(g, look(), scroll.firstVisibleRow, std::min(v, rowCount), rowCount,
+                            [this](juce::Graphics& rowImage, int row, int) {
+                                paintRow(rowImage, row, rowEntries.getUnchecked(row), row == selectedRow);
+                            });
 
     scrollBar.updateThumb();
 
     if (ScrollArithmetic::needsScrollBar(rowCount, v))
-    {
-        const auto track = juce::Rectangle<float>((float) (listWidth + scrollBarWidth / 18 + 1), 0.0f,
-                                                  (float) (scrollBarWidth - 12), (float) getHeight());
-        g.setColour(juce::Colour(trackFill));
-        g.fillRoundedRectangle(track, 3.0f);
-        g.setColour(juce::Colour(trackOutline));
-        g.drawRoundedRectangle(track, 3.0f, 2.1f);
-        g.drawImageAt(thumbImage, listWidth + scrollBarWidth / 18, thumbY);
-    }
+        ListPainting::paintScrollBar(g, listWidth, scrollBarWidth, getHeight(), thumbImage, thumbY, false);
 }
 
 void KelFile::resized()
@@ -383,9 +330,4 @@ void KelFile::mouseDoubleClick(const juce::MouseEvent&)
 void KelFile::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     scrollBar.wheel(wheel.deltaY);
-}
-
-bool KelFile::keyPressed(const juce::KeyPress&)
-{
-    return false;
 }

@@ -3,6 +3,7 @@
 #include "controls/widgets/KelListenerList.h"
 #include "controls/widgets/KelWidget.h"
 #include "library/KelFileListener.h"
+#include "library/ListPainting.h"
 #include "library/ListScrollBar.h"
 #include "library/ScrollArithmetic.h"
 #include "model/ByteArray.h"
@@ -27,9 +28,6 @@ class KelFile : public KelWidget, public juce::Timer
 {
 public:
     static constexpr int categoryCounterCount = 30;
-    static constexpr int repeatIntervalMs = ListScrollBar::repeatIntervalMs;
-    // The scroll bar's area begins this far left of the row area's right end.
-    static constexpr int scrollBarReach = ListScrollBar::reach;
 
     KelFile();
     ~KelFile() override;
@@ -110,7 +108,6 @@ public:
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
-    bool keyPressed(const juce::KeyPress& key) override;
     void timerCallback() override;
 
     // Draws the row image of row `row` (the row's number is row + 1) for the entry, as selected
@@ -151,6 +148,8 @@ public:
 private:
     void notifySelection();
     void selectRowShowingEntry(int entryIndex);
+    // The look fields above, as the shared painting takes them.
+    ListPainting::Look look() const;
 
     std::unique_ptr<FileMan> saveDialog;
     // The scroll bar's presses, its repeat, the thumb drag, drag-selects and the wheel.

@@ -408,33 +408,15 @@ void LibClass::libraryFileChosen(bool confirmed)
 void LibClass::showTextInput(const juce::String& message, const juce::String& fieldText, int category,
                              const juce::String& cancelText, const juce::String& confirmText, int code)
 {
-    if (inputOverlay == nullptr)
-    {
-        inputOverlay = std::make_unique<TextInputCont>();
-        addChildComponent(*inputOverlay);
-        inputOverlay->addListener(this);
-    }
-    inputOverlay->setBounds(getLocalBounds());
-    inputOverlay->setVisible(true);
-    inputOverlay->toFront(false);
-    inputOverlay->textField.setVisible(true);
-    inputOverlay->show(message + " ", fieldText, cancelText, confirmText, {}, category, code, 0);
+    TextInputCont::openOver(inputOverlay, *this, *this, true)
+        .show(message + " ", fieldText, cancelText, confirmText, {}, category, code, 0);
 }
 
 void LibClass::showMessageBox(const juce::String& message, const juce::String& cancelText, const juce::String& confirmText,
                               const juce::String& noText, int code, int id)
 {
-    if (inputOverlay == nullptr)
-    {
-        inputOverlay = std::make_unique<TextInputCont>();
-        addChildComponent(*inputOverlay);
-        inputOverlay->addListener(this);
-    }
-    inputOverlay->setBounds(getLocalBounds());
-    inputOverlay->setVisible(true);
-    inputOverlay->toFront(false);
-    inputOverlay->textField.setVisible(false);
-    inputOverlay->show(message + " ", {}, cancelText, confirmText, noText, -1, code, id);
+    TextInputCont::openOver(inputOverlay, *this, *this, false)
+        .show(message + " ", {}, cancelText, confirmText, noText, -1, code, id);
 }
 
 void LibClass::hideOverlay()

@@ -28,6 +28,7 @@ constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 juce::MemoryBlock image(const ByteArray& library);
 
 // The whole file when it exists, is no folder and is at most maxFileSize bytes; else nothing.
+// The file helper's whole-file reads go through it too.
 ByteArray readWhole(const juce::File& file);
 
 // Whether the data begins with the head marker.
@@ -39,7 +40,7 @@ ByteArray recordsFrom(const ByteArray& data, size_t offset);
 
 // The 159-byte program dumps found in the data (F0 01 32 02 with an F7 158 bytes after the F0),
 // back to back in file order; the search goes on after each dump and skips whatever lies between
-// dumps. The same rule as the file helper's program group reader, on bytes already read.
+// dumps. The file helper's program group reader uses it too.
 ByteArray collectProgramDumps(const ByteArray& data);
 
 // The entries that a file picked for the library import gives, each once, in file order: a file

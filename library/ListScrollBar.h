@@ -11,8 +11,8 @@
 // row. The numbers come from ScrollArithmetic.
 //
 // The bar holds no state of its own: it reads and moves the list's public fields, which keep each
-// list's own names because the list's users read them under those names. Each list keeps its
-// painting and what a press in its rows selects. Message thread only.
+// list's own names because the list's users read them under those names. Each list keeps what a
+// press in its rows selects; the painting they share is ListPainting's. Message thread only.
 class ListScrollBar
 {
 public:

@@ -272,36 +272,35 @@ void Plugin_Bank::saveMenuChosen(int itemId)
 }
 
 //==============================================================================
-bool Plugin_Bank::readPresetFile(const juce::File& file)
+ByteArray Plugin_Bank::readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t))
 {
     if (! file.existsAsFile())
-        return false;
+        return {};
 
     FileMan reader;
-    const auto data = reader.readFileData(file);
-    auto refusal = reader.refusalText.isNotEmpty() ? reader.refusalText : PresetFileFormat::presetFileRefusal(data.data(), data.size());
-    if (refusal.isNotEmpty())
-    {
-        showNotice("\"" + file.getFileName() + "\" was not loaded. " + refusal);
+    auto data = reader.readFileData(file);
+    const auto refusal = reader.refusalText.isNotEmpty() ? reader.refusalText : refusalOf(data.data(), data.size());
+    if (refusal.isEmpty())
+        return data;
+
+    showNotice("\"" + file.getFileName() + "\" was not loaded. " + refusal);
+    return {};
+}
+
+bool Plugin_Bank::readPresetFile(const juce::File& file)
+{
+    const auto data = readStateFile(file, PresetFileFormat::presetFileRefusal);
+    if (data.empty())
         return false;
-    }
     processor.setCurrentProgramStateInformation(data.data(), (int) data.size());
     return true;
 }
 
 bool Plugin_Bank::readBankFile(const juce::File& file)
 {
-    if (! file.existsAsFile())
+    const auto data = readStateFile(file, PresetFileFormat::bankFileRefusal);
+    if (data.empty())
         return false;
-
-    FileMan reader;
-    const auto data = reader.readFileData(file);
-    auto refusal = reader.refusalText.isNotEmpty() ? reader.refusalText : PresetFileFormat::bankFileRefusal(data.data(), data.size());
-    if (refusal.isNotEmpty())
-    {
-        showNotice("\"" + file.getFileName() + "\" was not loaded. " + refusal);
-        return false;
-    }
     processor.setStateInformation(data.data(), (int) data.size());
     return true;
 }
@@ -323,40 +322,32 @@ int Plugin_Bank::readProgramGroupFile(FileMan& reader)
     return count;
 }
 
+bool Plugin_Bank::writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what)
+{
+    if (writeBlockToFile(block, file))
+        return true;
+    showNotice(what + " could not be written to \"" + file.getFileName() + "\"; the file was left as it was.");
+    return false;
+}
+
 bool Plugin_Bank::writeBankFile(const juce::File& file)
 {
     juce::MemoryBlock block;
     processor.getStateInformation(block);
-    if (writeBlockToFile(block, file))
-        return true;
-    showNotice("The preset bank could not be written to \"" + file.getFileName() + "\"; the file was left as it was.");
-    return false;
+    return writeStateFile(block, file, "The preset bank");
 }
 
 bool Plugin_Bank::writePresetFile(const juce::File& file)
 {
     juce::MemoryBlock block;
     processor.getCurrentProgramStateInformation(block);
-    if (writeBlockToFile(block, file))
-        return true;
-    showNotice("The preset could not be written to \"" + file.getFileName() + "\"; the file was left as it was.");
-    return false;
+    return writeStateFile(block, file, "The preset");
 }
 
 //==============================================================================
 void Plugin_Bank::showNotice(const juce::String& message)
 {
-    if (inputOverlay == nullptr)
-    {
-        inputOverlay = std::make_unique<TextInputCont>();
-        addChildComponent(*inputOverlay);
-        inputOverlay->addListener(this);
-    }
-    inputOverlay->textField.setVisible(false);
-    inputOverlay->setBounds(getLocalBounds());
-    inputOverlay->setVisible(true);
-    inputOverlay->toFront(false);
-    inputOverlay->show(message, {}, {}, "OK", {}, -1, noticeCode, 0);
+    TextInputCont::openOver(inputOverlay, *this, *this, false).show(message, {}, {}, "OK", {}, -1, noticeCode, 0);
 }
 
 void Plugin_Bank::showRenameQuestion()
@@ -375,17 +366,8 @@ void Plugin_Bank::showRenameQuestion()
         category = at < group.data.size() ? group.data[at] : 0;
     }
 
-    if (inputOverlay == nullptr)
-    {
-        inputOverlay = std::make_unique<TextInputCont>();
-        addChildComponent(*inputOverlay);
-        inputOverlay->addListener(this);
-    }
-    inputOverlay->textField.setVisible(true);
-    inputOverlay->setBounds(getLocalBounds());
-    inputOverlay->setVisible(true);
-    inputOverlay->toFront(false);
-    inputOverlay->show(("Rename " + name.trimEnd() + ":").trimEnd(), name, "CANCEL", "OK", {}, category, renameCode, slot);
+    TextInputCont::openOver(inputOverlay, *this, *this, true)
+        .show(("Rename " + name.trimEnd() + ":").trimEnd(), name, "CANCEL", "OK", {}, category, renameCode, slot);
 }
 
 void Plugin_Bank::hideOverlay()

@@ -9,6 +9,7 @@
 #include "library/TextSetCurCont.h"
 #include "library/textSetCurListener.h"
 #include "library/textmsgListener.h"
+#include "model/ByteArray.h"
 #include "panel/MenuRunner.h"
 
 #include <memory>
@@ -125,6 +126,11 @@ private:
     void hideImportDialog();
     void showRenameQuestion();
     void browse(int mode, int kind, const juce::String& defaultName, std::function<void(const juce::File&)> then);
+    // The file's bytes when it is one whole state of its kind (refusalOf says why not); otherwise
+    // a notice on the page, unless the file does not exist, and nothing.
+    ByteArray readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t));
+    // Replaces the file by the block, atomically; says on the page when that failed.
+    bool writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what);
     int hostSlot();
 
     // The file dialog waiting for the user's answer.

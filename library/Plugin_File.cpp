@@ -2,6 +2,7 @@
 
 #include "device/VarnexAudioProcessor.h"
 #include "library/LibraryEntry.h"
+#include "library/ListPainting.h"
 #include "model/Bank_Program.h"
 #include "model/ProgramConstants.h"
 
@@ -11,13 +12,6 @@
 
 namespace
 {
-constexpr juce::uint32 selectedRowFill = 0xff7b7f95;
-constexpr juce::uint32 rowFill = 0xff3b3b43;
-constexpr juce::uint32 trackFill = 0x50323030;
-constexpr juce::uint32 trackOutline = 0x5a4b4f57;
-constexpr int numberX = 7;
-constexpr int nameX = 44;
-
 // The category byte of a slot; 0 when the group's data ends before it.
 int slotCategory(const Bank_Program& group, int slot)
 {
@@ -54,7 +48,7 @@ void Plugin_File::addListener(PlugFileListener* listener)
 
 int Plugin_File::visibleRows() const noexcept
 {
-    return ScrollArithmetic::visibleRowCount(getHeight(), rowHeight);
+    return scrollBar.visibleRows();
 }
 
 void Plugin_File::notify(int code)
@@ -118,90 +112,46 @@ void Plugin_File::copyGroupIntoBank(const Bank_Program& source, int count)
 }
 
 //==============================================================================
+ListPainting::Look Plugin_File::look() const
+{
+    return { backgroundColour, listWidth, rowHeight, rowColours, numberFontHeight, nameFontHeight, categoryFontHeight };
+}
+
 void Plugin_File::paintRow(juce::Graphics& g, int row, const juce::String& name, int category, bool selected) const
 {
-    const int w = listWidth - 4;
-    const int h = rowHeight;
-
-    g.setColour(juce::Colour(backgroundColour));
-    g.fillRect(0, 0, w, h);
-
-    const auto box = juce::Rectangle<float>(0.0f, 4.0f, (float) w, 26.0f);
-    g.setColour(juce::Colour(selected ? selectedRowFill : rowFill));
-    g.fillRoundedRectangle(box, 4.0f);
-    g.setColour(juce::Colours::black);
-    g.drawRoundedRectangle(box, 4.0f, 2.0f);
-
-    const int style = selected ? juce::Font::bold : juce::Font::plain;
-    const size_t colours = selected ? 3 : 0;
-
-    g.setColour(juce::Colour(rowColours[colours]));
-    g.setFont(juce::Font("Arial", (float) numberFontHeight, style));
-    g.drawSingleLineText(juce::String(row + 1), numberX, 18);
-
-    g.setColour(juce::Colour(rowColours[colours + 1]));
-    g.setFont(juce::Font("Arial", (float) nameFontHeight, style));
-    g.drawSingleLineText(name, nameX, 22);
-
-    g.setColour(juce::Colour(rowColours[colours + 2]));
-    g.setFont(juce::Font("Arial", (float) categoryFontHeight, style));
-    g.drawText(entryCategoryText((uint8_t) std::min(category, 255)), juce::Rectangle<int>(0, 6, listWidth - 20, 20),
-               juce::Justification::bottomRight, true);
+    ListPainting::paintRow(g, look(), row + 1, name, entryCategoryText((uint8_t) std::min(category, 255)), selected);
 }
 
 void Plugin_File::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(backgroundColour));
-
     const int v = visibleRows();
     const int shown = std::min(v, rowCount);
-    if (shown > 0 && listWidth > 4 && rowHeight > 0)
-    {
-        // The names and categories as they are now, read under the engine's lock and drawn
-        // without it.
-        std::array<juce::String, numRows> names;
-        std::array<int, numRows> categories {};
-        {
-            const juce::ScopedLock sl(processor.engine.lock);
-            const auto& group = *processor.engine.programGroup;
-            for (int i = 0; i < shown; ++i)
-            {
-                const int row = scroll.firstVisibleRow + i;
-                if (row < 0 || row >= rowCount)
-                    continue;
-                const int slot = rowSlots[(size_t) row];
-                names[(size_t) i] = group.slotName(slot);
-                categories[(size_t) i] = slotCategory(group, slot);
-            }
-        }
 
-        // Each row is drawn into an image of its own size, so nothing spills into the next row
-        // or the scroll bar.
-        juce::Image rowImage(juce::Image::ARGB, listWidth - 4, rowHeight, false);
+    // The names and categories as they are now, read under the engine's lock and drawn without it.
+    std::array<juce::String, numRows> names;
+    std::array<int, numRows> categories {};
+    {
+        const juce::ScopedLock sl(processor.engine.lock);
+        const auto& group = *processor.engine.programGroup;
         for (int i = 0; i < shown; ++i)
         {
             const int row = scroll.firstVisibleRow + i;
             if (row < 0 || row >= rowCount)
                 continue;
-            {
-                juce::Graphics rg(rowImage);
-                paintRow(rg, row, names[(size_t) i], categories[(size_t) i], row == selectedRow);
-            }
-            g.drawImageAt(rowImage, 0, i * rowHeight);
+            const int slot = rowSlots[(size_t) row];
+            names[(size_t) i] = group.slotName(slot);
+            categories[(size_t) i] = slotCategory(group, slot);
         }
     }
 
+    ListPainting::paintRows(g, look(), scroll.firstVisibleRow, shown, rowCount,
+                            [&](juce::Graphics& rowImage, int row, int i) {
+                                paintRow(rowImage, row, names[(size_t) i], categories[(size_t) i], row == selectedRow);
+                            });
+
     scrollBar.updateThumb();
     if (ScrollArithmetic::needsScrollBar(rowCount, v))
-    {
-        const auto track = juce::Rectangle<float>((float) (listWidth + 3), 0.0f, 24.0f, (float) getHeight());
-        g.setColour(juce::Colour(trackFill));
-        g.fillRoundedRectangle(track, 3.0f);
-        g.setColour(juce::Colour(trackOutline));
-        g.drawRoundedRectangle(track, 3.0f, 2.1f);
-        g.setOpacity(1.0f);
-        g.drawImageAt(thumbImage, listWidth + 2, thumbTop);
-    }
+        ListPainting::paintScrollBar(g, listWidth, thumbWidth, getHeight(), thumbImage, thumbTop, true);
 }
 
 void Plugin_File::resized()
@@ -209,11 +159,6 @@ void Plugin_File::resized()
     // A shorter list may leave the view past its last row: bring it back before anything reads it.
     scroll.firstVisibleRow = std::clamp(scroll.firstVisibleRow, 0, ScrollArithmetic::maxScrollPosition(rowCount, visibleRows()));
     scrollBar.updateThumb();
-}
-
-bool Plugin_File::keyPressed(const juce::KeyPress&)
-{
-    return false;
 }
 
 //==============================================================================

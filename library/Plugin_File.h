@@ -2,6 +2,7 @@
 
 #include "controls/widgets/KelListenerList.h"
 #include "controls/widgets/KelWidget.h"
+#include "library/ListPainting.h"
 #include "library/ListScrollBar.h"
 #include "library/PlugFileListener.h"
 #include "library/ScrollArithmetic.h"
@@ -21,9 +22,6 @@ class Plugin_File : public KelWidget, public juce::Timer
 {
 public:
     static constexpr int numRows = 40;
-    static constexpr int repeatIntervalMs = ListScrollBar::repeatIntervalMs;
-    // The scroll bar's area begins this far left of the rows' right end.
-    static constexpr int scrollBarReach = ListScrollBar::reach;
 
     explicit Plugin_File(VarnexAudioProcessor& processorToUse);
     ~Plugin_File() override;
@@ -53,7 +51,6 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void paint(juce::Graphics& g) override;
-    bool keyPressed(const juce::KeyPress& key) override;
     void resized() override;
     void timerCallback() override;
 
@@ -73,7 +70,7 @@ public:
     int listWidth = 242;
     int scrollDirection = 0; // 1 while repeating upward, 0 downward
     int thumbHeight = 43;
-    int thumbWidth = 36;
+    int thumbWidth = 36; // the scroll bar's width
     // Number, name and category text of a plain row, then of the selected row.
     std::array<juce::uint32, 6> rowColours { 0xffaaaaaa, 0xffcccccc, 0xffbbbbbb, 0xffeeeeee, 0xffffffff, 0xffffffff };
     float thumbRatio = 0.0f;
@@ -93,6 +90,8 @@ public:
 
 private:
     void notify(int code);
+    // The look fields above, as the shared painting takes them.
+    ListPainting::Look look() const;
 
     // The scroll bar's presses, its repeat, the thumb drag, drag-selects and the wheel.
     ListScrollBar scrollBar;

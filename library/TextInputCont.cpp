@@ -51,6 +51,22 @@ void TextInputCont::addListener(textmsgListener* listener)
     listeners.add(listener);
 }
 
+TextInputCont& TextInputCont::openOver(std::unique_ptr<TextInputCont>& overlay, juce::Component& page,
+                                      textmsgListener& listener, bool withTextField)
+{
+    if (overlay == nullptr)
+    {
+        overlay = std::make_unique<TextInputCont>();
+        page.addChildComponent(*overlay);
+        overlay->addListener(&listener);
+    }
+    overlay->setBounds(page.getLocalBounds());
+    overlay->setVisible(true);
+    overlay->toFront(false);
+    overlay->textField.setVisible(withTextField);
+    return *overlay;
+}
+
 void TextInputCont::show(const juce::String& message, const juce::String& fieldText, const juce::String& cancelText,
                          const juce::String& confirmText, const juce::String& noText, int categoryIndex, int code, int id)
 {
@@ -148,11 +164,6 @@ void TextInputCont::mouseDown(const juce::MouseEvent& event)
 
 void TextInputCont::mouseUp(const juce::MouseEvent&)
 {
-}
-
-bool TextInputCont::keyPressed(const juce::KeyPress&)
-{
-    return false;
 }
 
 void TextInputCont::categoryChosen(int menuId)

@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 // The question overlay of the library window's pages: a message, a one-line text field, an
 // optional category chooser and up to three buttons (confirm 1201, "NO" 1200, cancel 1202). The
 // owner shows its question with show() together with a request code and id, and hears the answer
@@ -27,6 +29,12 @@ public:
     // Adds the listener once.
     void addListener(textmsgListener* listener);
 
+    // A page's overlay, ready for show(): made at the page's first question (a hidden child of the
+    // page, heard by the listener), then laid over the whole page, shown in front, with its text
+    // field shown or hidden.
+    static TextInputCont& openOver(std::unique_ptr<TextInputCont>& overlay, juce::Component& page,
+                                   textmsgListener& listener, bool withTextField);
+
     // Sets the message and the field's text, keeps the request code and id, shows the category
     // chooser with that category's name when category >= 0 (hides it when below), shows each
     // button whose text is not empty with that text as caption (an empty text hides the button,
@@ -40,7 +48,6 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
-    bool keyPressed(const juce::KeyPress& key) override;
     void resized() override;
 
     // Menu item 1..26 chose category id - 1 (the names of 20 and above read "*/*"); 0 (dismissed)

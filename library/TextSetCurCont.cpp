@@ -114,11 +114,6 @@ void TextSetCurCont::paint(juce::Graphics& g)
     g.drawText("Replace:", juce::Rectangle<int>(20, 24, w - 40, 180), juce::Justification::centred, true);
 }
 
-bool TextSetCurCont::keyPressed(const juce::KeyPress&)
-{
-    return false;
-}
-
 void TextSetCurCont::resized()
 {
     const int w = getWidth();

@@ -45,7 +45,6 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
-    bool keyPressed(const juce::KeyPress& key) override;
     void resized() override;
 
     void libButClicked(LibBut* button, int id) override;

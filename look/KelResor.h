@@ -9,9 +9,9 @@
 //   5      the envelope display background (202 x 76)
 //   6, 7   white key up and down (25 x 152, no alpha)
 //   8, 9   black key up and down (16 x 100)
-// The constructor fills slots 0 and 6 to 9; each main editor fills slots 1 to 5. The slots hold
-// shared references to images decoded once for all the sets that exist at a time; an empty slot
-// draws nothing. Message thread only.
+// The constructor fills slots 0 and 6 to 9; the first main editor fills slots 1 to 5, and a later
+// one only those emptied since. The slots hold shared references to images decoded once for all
+// the sets that exist at a time; an empty slot draws nothing. Message thread only.
 class KelResor : public juce::Component
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "controls/widgets/TruncToInt.h"
 #include "device/VarnexAudioProcessor.h"
+#include "panel/EnvPanel.h"
 #include "panel/Envel.h"
 #include "panel/paintFrontPanel.h"
 
@@ -12,8 +13,6 @@ namespace
 constexpr int lastByteWithControl = 126;
 constexpr int firstPanelSection = 1, lastPanelSection = 15;
 constexpr int knobYOffset = 4;
-constexpr int firstEnvelopeByte = 43, lastEnvelopeByte = 50;
-constexpr int filterEnvelopeId = 12, amplifierEnvelopeId = 3;
 
 // The list positions of the switches that get a frame; a narrow pair (38/39, 41/42) shares the
 // frame of its left member.
@@ -28,13 +27,6 @@ const juce::Rectangle<int> locationDisplayBounds { 838, 242, 80, 40 };
 int unsignedEntry(const juce::Array<juce::int16>& table, int i)
 {
     return (int) (juce::uint16) table[i];
-}
-
-bool isSwitchKind(int kind) noexcept
-{
-    return kind == ControlKind::narrowSwitchLeft || kind == ControlKind::pushSwitch
-        || kind == ControlKind::narrowSwitchRight || kind == ControlKind::twoLedSwitch
-        || kind == ControlKind::threeStateSwitch;
 }
 
 juce::Image cachedPicture(const char* data, int size)
@@ -83,7 +75,7 @@ EditSurface::EditSurface(VarnexAudioProcessor& owner, float initialZoom)
         control->frame = 0;
         control->setBounds(x, y, control->knobWidth, control->knobHeight);
 
-        if (isSwitchKind(control->kind))
+        if (KelCont::isSwitchKind(control->kind))
         {
             control->capImage = darkCap;
             control->ledImage = ledCells;
@@ -161,7 +153,7 @@ void EditSurface::paint(juce::Graphics& g)
 
 float* EditSurface::envelopeField(Envel& display, int byte)
 {
-    switch ((byte - firstEnvelopeByte) / 2)
+    switch ((byte - KelCont::firstEnvelopeByte) / 2)
     {
         case 0: return &display.attack;
         case 1: return &display.decay;
@@ -179,7 +171,7 @@ Envel* EditSurface::envelopeForByte(int byte) const
 
 void EditSurface::showOnEnvelope(int byte, float value)
 {
-    if (byte < firstEnvelopeByte || byte > lastEnvelopeByte)
+    if (byte < KelCont::firstEnvelopeByte || byte > KelCont::lastEnvelopeByte)
         return;
     if (auto* display = envelopeForByte(byte))
     {
@@ -191,15 +183,11 @@ void EditSurface::showOnEnvelope(int byte, float value)
 
 void EditSurface::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
-    for (auto* control : controls)
-    {
-        if (control->kind == ControlKind::pushSwitch || static_cast<juce::ChangeBroadcaster*>(control) != source)
-            continue;
-        if (control->eventCode == KelCont::ignoredClick)
-            return;
-        showOnEnvelope(control->index, (float) control->value);
+    // The surface listens to its own controls alone.
+    auto* control = dynamic_cast<KelCont*>(source);
+    if (control == nullptr || control->kind == ControlKind::pushSwitch || control->eventCode == KelCont::ignoredClick)
         return;
-    }
+    showOnEnvelope(control->index, (float) control->value);
 }
 
 void EditSurface::setParameterValue(int byte, int value)
@@ -218,10 +206,10 @@ void EditSurface::applyEnvelope(const Envel& display)
         return;
 
     int firstByte;
-    if (display.id == filterEnvelopeId)
-        firstByte = firstEnvelopeByte;
-    else if (display.id == amplifierEnvelopeId)
-        firstByte = firstEnvelopeByte + 1;
+    if (display.id == EnvPanel::filterId)
+        firstByte = KelCont::firstEnvelopeByte;
+    else if (display.id == EnvPanel::amplifierId)
+        firstByte = KelCont::firstEnvelopeByte + 1;
     else
         return;
 

@@ -11,7 +11,7 @@ EditorPanel::EditorPanel(VarnexAudioProcessor& owner)
     // Every editor starts from fresh layout rows, whatever an earlier editor did to them.
     processor.engine.tables.buildControlLayoutTable();
 
-    scrollBar.maximum = panelWidthAtFullZoom;
+    scrollBar.maximum = EditSurface::panelWidth;
     scrollBar.value = 0;
     scrollBar.setSize(40, stripHeight);
     addChildComponent(scrollBar);
@@ -54,14 +54,14 @@ void EditorPanel::bringToFront(juce::Component& child)
 void EditorPanel::updateScrollBar()
 {
     const float z = panelZoom();
-    if ((float) getWidth() > (float) panelWidthAtFullZoom * z)
+    if ((float) getWidth() > (float) EditSurface::panelWidth * z)
     {
         if (scrollBar.isVisible())
             scrollBar.setVisible(false);
         return;
     }
 
-    scrollBar.maximum = panelWidthAtFullZoom - getWidth();
+    scrollBar.maximum = EditSurface::panelWidth - getWidth();
     scrollBar.repaint();
     scrollBar.setBounds(0, getHeight() - stripHeight, std::max(0, getWidth() - 52), stripHeight);
     bringToFront(scrollBar);
@@ -89,9 +89,9 @@ void EditorPanel::timerCallback()
 
     const float z = panelZoom();
     surface->zoom = z;
-    const int fullHeight = ZoomScale::scaledBy((float) panelHeightAtFullZoom, z);
+    const int fullHeight = ZoomScale::scaledBy((float) EditSurface::panelHeight, z);
     const int height = getHeight() - stripHeight >= fullHeight ? fullHeight : getHeight() - 15;
-    surface->setBounds(0, 0, ZoomScale::scaledBy((float) panelWidthAtFullZoom, z), std::max(0, height));
+    surface->setBounds(0, 0, ZoomScale::scaledBy((float) EditSurface::panelWidth, z), std::max(0, height));
 
     zoomCorner.startWidth = getWidth();
     zoomCorner.startHeight = getHeight();

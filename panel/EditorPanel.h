@@ -22,8 +22,6 @@ class EditorPanel : public KelWidget,
 {
 public:
     static constexpr int layoutDelayMs = 10;
-    static constexpr int panelWidthAtFullZoom = 1764;
-    static constexpr int panelHeightAtFullZoom = 330;
     static constexpr int stripHeight = 14;
     static constexpr int cornerWidth = 50;
     // A host narrower than this (while the editor is being built) records no size.

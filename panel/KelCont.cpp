@@ -8,14 +8,11 @@
 
 namespace
 {
-constexpr int firstEnvelopeByte = 43;
-constexpr int lastEnvelopeByte = 50;
-
 // Where the cells of the LED image lie.
 constexpr int ledCell = 15;
 constexpr int redRow = 0, amberRow = 15, offColumn = 0, onColumn = 15;
 
-bool isEnvelopeByte(int byte) noexcept { return byte >= firstEnvelopeByte && byte <= lastEnvelopeByte; }
+bool isEnvelopeByte(int byte) noexcept { return byte >= KelCont::firstEnvelopeByte && byte <= KelCont::lastEnvelopeByte; }
 } // namespace
 
 KelCont::KelCont(VarnexAudioProcessor& owner)
@@ -124,11 +121,11 @@ void KelCont::showValue(int newValue)
     showClamped(clampToRange(newValue));
 }
 
-bool KelCont::isSwitchKind() const noexcept
+bool KelCont::isSwitchKind(int controlKind) noexcept
 {
-    return kind == ControlKind::narrowSwitchLeft || kind == ControlKind::pushSwitch
-        || kind == ControlKind::narrowSwitchRight || kind == ControlKind::twoLedSwitch
-        || kind == ControlKind::threeStateSwitch;
+    return controlKind == ControlKind::narrowSwitchLeft || controlKind == ControlKind::pushSwitch
+        || controlKind == ControlKind::narrowSwitchRight || controlKind == ControlKind::twoLedSwitch
+        || controlKind == ControlKind::threeStateSwitch;
 }
 
 void KelCont::mouseDown(const juce::MouseEvent& event)
@@ -195,7 +192,7 @@ void KelCont::mouseDrag(const juce::MouseEvent& event)
 
 void KelCont::mouseUp(const juce::MouseEvent& event)
 {
-    if (isSwitchKind())
+    if (isSwitchKind(kind))
     {
         pressed = false;
         repaint();
@@ -241,7 +238,7 @@ void KelCont::paint(juce::Graphics& g)
                    juce::Justification::centred, false);
         return;
     }
-    if (! isSwitchKind())
+    if (! isSwitchKind(kind))
         return;
 
     int capX = 0, capWidth = 52;

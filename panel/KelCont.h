@@ -30,6 +30,9 @@ public:
     static constexpr int ignoredClick = 100;
     // Pixels of mouse travel per value step of a knob drag.
     static constexpr float pixelsPerStep = 1.5f;
+    // The program bytes of the two envelopes (filter: odd, amplifier: even).
+    static constexpr int firstEnvelopeByte = 43;
+    static constexpr int lastEnvelopeByte = 50;
 
     explicit KelCont(VarnexAudioProcessor& processor);
     ~KelCont() override;
@@ -55,6 +58,9 @@ public:
     // The indicator frame 0..60 of a knob over minimum..maximum showing `value` (halves rounded to
     // the even neighbour). A range of 0 or less gives frame 0.
     static int knobFrame(int value, int minimum, float maximum);
+
+    // A switch of any kind (drawn as a button cap with LEDs); knobs and noControl are not.
+    static bool isSwitchKind(int controlKind) noexcept;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
@@ -95,7 +101,6 @@ public:
     int knobWidth = 0, knobHeight = 0;
 
 private:
-    bool isSwitchKind() const noexcept;
     // Text, frame and repaint for a value already inside the range.
     void showClamped(int clamped);
     // Writes the byte under the engine's lock.

@@ -167,10 +167,8 @@ void MIDI_Sync::changeListenerCallback(juce::ChangeBroadcaster* source)
     if (source == modeLabel.get())
     {
         ParDes menu;
-        menu.addMenuItem(latencyUser, "USER");
-        menu.addMenuItem(latencySmall, "SMALL");
-        menu.addMenuItem(latencyMedium, "MEDIUM");
-        menu.addMenuItem(latencyLarge, "LARGE");
+        for (int m = latencyUser; m <= latencyLarge; ++m)
+            menu.addMenuItem(m, modeText(m));
 
         const juce::Component::SafePointer<MIDI_Sync> alive(this);
         menuRunner(menu, nullptr, [alive](int chosenId) {

@@ -4,6 +4,8 @@
 #include "device/VarnexAudioProcessor.h"
 #include "model/ProgramConstants.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr int numPrograms = MidiCntrState::numGroups * programsPerGroup;
@@ -87,8 +89,9 @@ juce::juce_wchar ContainerClass::characterOf(const juce::KeyPress& key, bool shi
         return (juce::juce_wchar) (code - 'A' + 'a');
     if (code >= 'a' && code <= 'z')
         return (juce::juce_wchar) code;
+    static const char shiftedDigits[] = ")!@#$%^&*(";
     if (code >= '0' && code <= '9')
-        return shift ? (juce::juce_wchar) juce::String(")!@#$%^&*(")[code - '0'] : (juce::juce_wchar) code;
+        return (juce::juce_wchar) (shift ? shiftedDigits[code - '0'] : code);
     for (int digit = 0; digit <= 9; ++digit)
         if (code == juce::KeyPress::numberPad0 + digit)
             return (juce::juce_wchar) ('0' + digit);
@@ -104,10 +107,10 @@ juce::juce_wchar ContainerClass::characterOf(const juce::KeyPress& key, bool shi
     if (code == '*' || code == '+' || code == '-')
         return (juce::juce_wchar) code;
     // X11 delivers the character Shift made ("(" for Shift+9), which is typed as it is.
-    static const char alreadyShifted[] = ")!@#$%^&(\"<>?:{}~|";
-    for (int i = 0; shift && alreadyShifted[i] != 0; ++i)
-        if (code == alreadyShifted[i])
-            return (juce::juce_wchar) code;
+    const auto madeByShift = [code](const char* characters)
+    { return code > 0 && code < 128 && std::strchr(characters, code) != nullptr; };
+    if (shift && (madeByShift(shiftedDigits) || madeByShift(shifted) || code == '|'))
+        return (juce::juce_wchar) code;
     return 0;
 }
 

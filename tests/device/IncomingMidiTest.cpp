@@ -5,6 +5,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 
 namespace
 {
@@ -57,8 +58,11 @@ TEST_F(IncomingMidi, NrpnBecomesAHostReportOfTheProgramByte)
     EXPECT_EQ(current[17], 65);
     EXPECT_EQ(current[18], 200);
     EXPECT_EQ(current[5], 64);
-    for (const auto code : drainedEvents(*engine))
+    const auto events = drainedEvents(*engine);
+    for (const auto code : events)
         EXPECT_EQ(EventCode::kindOf(code), EventCode::programByteChanged) << std::hex << code;
+    EXPECT_THAT(events, IsSupersetOf({ EventCode::programByte(17, 65), EventCode::programByte(18, 200),
+                                       EventCode::programByte(5, 64) }));
     EXPECT_THAT(sent(), IsEmpty());
 }
 

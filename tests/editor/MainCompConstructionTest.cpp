@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -111,6 +112,24 @@ TEST_F(MainCompConstruction, SecondOpenShowsNoAboutKeepsAutomationAndRebuildsWha
     const juce::Rectangle<int> sizes[] = { {}, { 0, 0, 3655, 55 }, { 0, 0, 80, 80 }, { 0, 0, 80, 80 }, { 0, 0, 80, 80 }, { 0, 0, 202, 76 } };
     for (int slot = 1; slot <= 5; ++slot)
         EXPECT_EQ(engine().artwork.images[slot].getBounds(), sizes[slot]) << "slot " << slot;
+}
+
+TEST_F(MainCompConstruction, ASecondOpenUsesThePicturesTheEngineStillHolds)
+{
+    openEditor();
+    closeEditor();
+    // Held here too, so a picture decoded again could not take the old one's address.
+    std::vector<juce::Image> held;
+    for (int slot = 1; slot <= 5; ++slot)
+        held.push_back(engine().artwork.images[slot]);
+
+    openEditor();
+    for (int slot = 1; slot <= 5; ++slot)
+    {
+        const auto& before = held[(size_t) slot - 1];
+        EXPECT_TRUE(before.isValid()) << "slot " << slot;
+        EXPECT_EQ(engine().artwork.images[slot].getPixelData(), before.getPixelData()) << "slot " << slot;
+    }
 }
 
 TEST_F(MainCompConstruction, AStoredSizeBelow100GoesThroughTheSizeRules)

@@ -116,14 +116,14 @@ TEST_F(MainCompLibrary, ClosingTheEditorDeletesTheWindowFirstAndNothingCallsItAf
     content.libraryPage->list->libraryChanged = true;
     // A key and an engine event already on their way.
     engine().hostProgramIndex = 1;
-    engine().postEvent(0x50);
+    engine().postEvent(EventCode::hostProgramSelected);
 
     closeEditor();
 
     EXPECT_EQ(windowAlive, nullptr);
     EXPECT_EQ(libtest::fileContent(defaultLibraryFile()), libtest::libraryImage(libtest::entries(3)));
     MessagePump::runFor(50);
-    engine().postEvent(0x50);
+    engine().postEvent(EventCode::hostProgramSelected);
     MessagePump::runFor(20);
 }
 } // namespace

@@ -10,12 +10,12 @@
 
 namespace
 {
-using Bytes = std::vector<juce::uint8>;
+using HostedBundle::Bytes;
 
-constexpr size_t bankStateSize = 5273;
-constexpr size_t editBufferOffset = 5144;
-constexpr size_t indexOffset = 5272;
-constexpr size_t cutoffByte = 17;
+using HostedBundle::bankStateSize;
+using HostedBundle::cutoffByte;
+using HostedBundle::editBufferOffset;
+using HostedBundle::indexOffset;
 
 using HostedBundle::componentState;
 using HostedBundle::runBlock;
@@ -25,16 +25,6 @@ Bytes bankState(juce::AudioPluginInstance& instance)
 {
     const auto state = componentState(instance);
     return state.size() < bankStateSize ? Bytes {} : Bytes(state.begin(), state.begin() + (std::ptrdiff_t) bankStateSize);
-}
-
-// The host's record of a component whose state is the given bytes.
-juce::MemoryBlock hostRecordOf(const juce::MemoryBlock& state)
-{
-    juce::XmlElement record("VST3PluginState");
-    record.createNewChildElement("IComponent")->addTextElement(state.toBase64Encoding());
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary(record, block);
-    return block;
 }
 
 void setParameterNamed(juce::AudioPluginInstance& instance, const juce::String& name, float value)
@@ -86,7 +76,7 @@ protected:
     {
         juce::MemoryBlock content;
         ASSERT_TRUE(file.loadFileAsData(content));
-        const auto record = hostRecordOf(content);
+        const auto record = HostedBundle::hostRecord(content.getData(), content.getSize());
         instance.setStateInformation(record.getData(), (int) record.getSize());
     }
 

@@ -41,4 +41,13 @@ Bytes componentState(juce::AudioPluginInstance& instance)
     const auto* data = static_cast<const juce::uint8*>(component.getData());
     return Bytes(data, data + component.getSize());
 }
+
+juce::MemoryBlock hostRecord(const void* component, size_t size)
+{
+    juce::XmlElement record("VST3PluginState");
+    record.createNewChildElement("IComponent")->addTextElement(juce::MemoryBlock(component, size).toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(record, block);
+    return block;
+}
 } // namespace HostedBundle

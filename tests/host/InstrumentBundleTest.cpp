@@ -11,12 +11,12 @@
 
 namespace
 {
-using Bytes = std::vector<juce::uint8>;
+using HostedBundle::Bytes;
 
-constexpr int bankStateSize = 5273;
-constexpr int editBufferOffset = 5144;
-constexpr int indexOffset = 5272;
-constexpr int cutoffByte = 17;
+using HostedBundle::bankStateSize;
+using HostedBundle::cutoffByte;
+using HostedBundle::editBufferOffset;
+using HostedBundle::indexOffset;
 
 std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
 {
@@ -212,16 +212,6 @@ TEST_F(InstrumentBundle, ParametersShowTextsTakeTypedValuesAndAreStepped)
 
 namespace
 {
-juce::MemoryBlock hostRecordOf(const Bytes& component)
-{
-    juce::XmlElement record("VST3PluginState");
-    juce::MemoryBlock block(component.data(), component.size());
-    record.createNewChildElement("IComponent")->addTextElement(block.toBase64Encoding());
-    juce::MemoryBlock hostRecord;
-    juce::AudioProcessor::copyXmlToBinary(record, hostRecord);
-    return hostRecord;
-}
-
 std::vector<float> firstValues(juce::AudioPluginInstance& instance)
 {
     std::vector<float> values;
@@ -286,7 +276,7 @@ TEST_F(InstrumentBundle, StateWithoutTheTrailerStillRestoresProgramsAndEditBuffe
 
     auto restored = loadInstrument();
     ASSERT_NE(restored, nullptr);
-    const auto hostRecord = hostRecordOf(plain);
+    const auto hostRecord = HostedBundle::hostRecord(plain.data(), plain.size());
     restored->setStateInformation(hostRecord.getData(), (int) hostRecord.getSize());
 
     const auto state = componentState(*restored);

@@ -990,7 +990,6 @@ void paintLibraryThumb(juce::Graphics& g, int w, int h)
 }
 
 //==============================================================================
-//==============================================================================
 // The library window's buttons: a dark graphite body with a lit top edge, and its rounded right
 // end as a separate cap. Both are drawn at twice the size they show at (100 x 24 and 5 x 24);
 // the body's left end is rounded and its right edge is left open, so the cap can close it at

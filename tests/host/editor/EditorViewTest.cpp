@@ -3,36 +3,13 @@
 // xvfb-run. A JUCE assertion or a leaked object in the plug-in fails the run (see CMakeLists).
 
 #include "support/BareXServer.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
-namespace juce
-{
-// The Linux message loop's own dispatch step; JUCE declares it only inside its event module.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-bool haveDisplay = false;
-
-void pumpFor(int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-    {
-        bool any = false;
-        while (juce::dispatchNextMessageOnSystemQueue(true))
-            any = true;
-        if (! any)
-            juce::Thread::sleep(2);
-    }
-}
-
 std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
 {
     juce::VST3PluginFormat format;
@@ -48,7 +25,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
 
 TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
 {
-    if (! haveDisplay)
+    // Before the plug-in's JUCE first opens the display.
+    if (! prepareBareXServer())
         GTEST_SKIP() << "needs an X display";
 
     auto instance = loadInstrument();
@@ -67,7 +45,7 @@ TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
         std::unique_ptr<juce::AudioProcessorEditor> view(instance->createEditorIfNeeded());
         ASSERT_NE(view, nullptr) << round;
         window.addAndMakeVisible(*view);
-        pumpFor(round == 0 ? 1500 : 250);
+        MessagePump::runFor(round == 0 ? 1500 : 250);
 
         // The plug-in's own size reaches the host through the view.
         EXPECT_GE(view->getWidth(), 454) << round;
@@ -77,36 +55,15 @@ TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
 
         instance->editorBeingDeleted(view.get());
         view.reset();
-        pumpFor(50);
+        MessagePump::runFor(50);
         window.removeFromDesktop();
-        pumpFor(20);
+        MessagePump::runFor(20);
     }
 
     // JUCE's image cache stops its purge timer at its next tick (at most 2 s) once the pictures
     // the view used are released. A plug-in released before that, on a thread that is no longer
     // the plug-in's message thread, trips JUCE's timer check in a Debug build.
-    pumpFor(2500);
+    MessagePump::runFor(2500);
     instance.reset();
-    pumpFor(100);
-}
-
-int main(int argc, char** argv)
-{
-    // A private settings folder: the plug-in writes its settings when it goes.
-    char pattern[] = "/tmp/varnex-test-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    if (folder != nullptr)
-        ::setenv("XDG_CONFIG_HOME", folder, 1);
-
-    haveDisplay = prepareBareXServer();
-    ::testing::InitGoogleTest(&argc, argv);
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
-        juce::DeletedAtShutdown::deleteAll();
-    }
-    if (folder != nullptr)
-        juce::File(folder).deleteRecursively();
-    return result;
+    MessagePump::runFor(100);
 }
