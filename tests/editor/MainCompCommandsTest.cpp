@@ -326,6 +326,62 @@ TEST_F(MainCompCommands, ZoomCornerStoresTheZoomAndResetsTheScroll)
     }
 }
 
+TEST_F(MainCompCommands, TheZoomStoredAtTheReleaseIsTheZoomOfTheLastDragStep)
+{
+    // The mouse is at a place in the window; the corner hears it in its own coordinates of the
+    // moment, as the platform's events reach it, while the corner moves with the panel's bottom
+    // after each step (the panel host's layout timer).
+    struct Case
+    {
+        int startZoom;
+        std::vector<int> steps; // the mouse's way down from the press, in pixels, step by step
+    };
+    const Case cases[] = {
+        { 1000, { -20, -60, -100, -130 } }, // smaller, to 60%
+        { 600, { 15, 40, 70, 95 } },        // larger
+        { 810, { 4, 9, 17, 23 } },
+        { 700, { 30, -20, 5 } },            // down, up and down again
+        { 1000, { 10, 30 } },               // already at the largest
+        { 500, { -10, -40 } },              // already at the smallest
+        { 750, { 12 } },
+    };
+    auto& corner = main->zoomCorner();
+    const auto storedZoom = [this] { return engine().settings.getInt32(SettingsBlock::panelZoom); };
+    const auto mouseAt = [this, &corner](juce::Point<int> inWindow) {
+        const auto p = corner.getLocalPoint(main.get(), inWindow).toFloat();
+        return MouseEvents::at(corner, p.x, p.y);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "from " << c.startZoom << " by " << c.steps.size() << " steps to " << c.steps.back());
+        engine().settings.setInt32(SettingsBlock::panelZoom, c.startZoom);
+        main->layoutPanels();
+        MessagePump::runFor(40);
+
+        const auto press = main->getLocalPoint(&corner, juce::Point<int>(45, 7));
+        corner.mouseDown(mouseAt(press));
+        MessagePump::runFor(40);
+
+        int storedAtLastStep = 0, shownAtLastStep = 0, heightAtLastStep = 0;
+        for (const int dy : c.steps)
+        {
+            corner.mouseDrag(mouseAt(press.translated(0, dy)));
+            MessagePump::runFor(40); // the corner's message, then the panel host's layout
+            storedAtLastStep = storedZoom();
+            shownAtLastStep = corner.zoomPercent;
+            heightAtLastStep = main->editorPanel->getHeight();
+        }
+        corner.mouseUp(mouseAt(press.translated(0, c.steps.back())));
+        MessagePump::runFor(40);
+
+        EXPECT_EQ(storedZoom(), storedAtLastStep);
+        EXPECT_EQ(corner.zoomPercent, shownAtLastStep);
+        EXPECT_EQ(corner.zoomPercent, storedZoom() / 10);
+        EXPECT_EQ(main->editorPanel->getHeight(), heightAtLastStep);
+    }
+}
+
 TEST_F(MainCompCommands, LatencyBoxChangesAreStoredInTheEngineAndTheSettings)
 {
     main->midiSetup = std::make_unique<MIDI_Setup>(&engine(), Edition::instrument);
