@@ -2,6 +2,7 @@
 
 #include "controls/keyboard/KeyBrd.h"
 #include "controls/keyboard/KeyPlayListener.h"
+#include "controls/keyboard/ModifierKeyNames.h"
 #include "controls/pages/AboutPanel.h"
 #include "controls/pages/BankComp.h"
 #include "controls/pages/ContainerClass.h"

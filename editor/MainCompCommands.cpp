@@ -231,7 +231,7 @@ std::unique_ptr<ParDes> MainComp::editMenu() const
     menu->addMenuItem(1, "Copy Program: " + name);
     menu->addMenuItem(2, "Paste " + (clipboardFilled && clipboardProgram != nullptr ? clipboardProgram->programName() : juce::String()));
     menu->addMenuItem(-1, {});
-    menu->addMenuItem(findByNameItem, "Select Program by Name  (Cmd+ F)");
+    menu->addMenuItem(findByNameItem, "Select Program by Name  (" + ModifierKeyNames::shortcut('F') + ")");
     return menu;
 }
 

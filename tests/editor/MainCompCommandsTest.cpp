@@ -62,7 +62,7 @@ TEST_F(MainCompCommands, MenuTablesHoldTheirIdsAndTexts)
     };
     Case cases[] = {
         { "edit (empty clipboard)", main->editMenu(), { 1, 2, -1, 1315 },
-          { "Copy Program: Brass Stack     ", "Paste ", "", "Select Program by Name  (Cmd+ F)" } },
+          { "Copy Program: Brass Stack     ", "Paste ", "", "Select Program by Name  (" + commandKeyName + "+ F)" } },
         { "file", main->fileMenu(), { 1, 2, -1, 3 }, { "Load Single Program", "Save Brass Stack     ", "", "About" } },
         { "send", main->sendMenu(), { 1, 2 }, { "Current Preset: Brass Stack     ", "FX Bank Preset: Slot Four" } },
         { "param", main->paramMenu(), { 1, 2, 3, 4 },
