@@ -203,8 +203,9 @@ public:
     void zoomFromCorner();
     // The latency box's mode and delays into the engine and the settings record.
     void storeLatencySettings(const MIDI_Sync& box);
-    // WRITE in the "Write to" dialog: the program goes to the chosen group and slot of the
-    // synthesizer and of the editor's own group; the dialog closes.
+    // WRITE in the "Write to" dialog: the program goes, under the dialog's name and category, to
+    // the chosen group and slot of the synthesizer and of the editor's own group; the edit buffer
+    // takes that name and category; the dialog closes.
     void confirmWrite();
 
     // Owned by other concerns (MIDI settings, library window).

@@ -547,6 +547,16 @@ void MainComp::confirmWrite()
     // editor's own group, so the grids show what the synthesizer now holds.
     const auto program = writeSnd->programToWrite(currentProgramCopy());
     state.sendProgramDump(group, slot, program);
+
+    // The edit buffer takes the name and category it was written under, so the next SEND or
+    // WRITE carries them. Only those bytes: an edit that reached it meanwhile (from the host or
+    // the synthesizer) stays.
+    {
+        const juce::ScopedLock sl(state.lock);
+        auto& edit = *state.programGroup;
+        edit.setCurrentFromBlock(writeSnd->programToWrite(edit.currentProgram));
+    }
+    // Also announces the changed edit buffer: the program display shows the new name.
     state.storeProgram(true, group, slot, program.data(), (int) program.size());
 
     if (bankShown)

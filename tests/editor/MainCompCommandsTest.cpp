@@ -544,7 +544,7 @@ TEST_F(MainCompCommands, EnvelopeGraphDragsReachBothPanels)
     EXPECT_EQ(program[49], 66);
 }
 
-TEST_F(MainCompCommands, WriteSendsNamedProgramAndStoresItInTheGroup)
+TEST_F(MainCompCommands, WriteWithANewNameWritesItAndTheNextSendCarriesIt)
 {
     SynthSimulator synth(*device);
     setCurrent(namedProgram("Old Name", 6));
@@ -552,7 +552,7 @@ TEST_F(MainCompCommands, WriteSendsNamedProgramAndStoresItInTheGroup)
     auto* dialog = main->writeSnd.get();
     ASSERT_NE(dialog, nullptr);
 
-    // The user picks group U 3, slot 17 in the grid and renames the program.
+    // The user picks group U 3, slot 17 in the grid, renames the program and gives it category 7.
     dialog->grid->setContent(0, 2);
     dialog->grid->selectedGroup = 2;
     dialog->grid->selectedSlot = 17;
@@ -562,23 +562,37 @@ TEST_F(MainCompCommands, WriteSendsNamedProgramAndStoresItInTheGroup)
     ASSERT_TRUE(dialog->renameOpen);
     dialog->renamePanel->nameEditor->setText("New Name");
     dialog->buttonClicked(dialog->renamePanel->okButton, 1111);
+    dialog->display->clickCode = LCD_Comp::topRightZone;
+    main->changeListenerCallback(dialog->display);
+    lastMenu().answer(8);
     MessagePump::dispatchPending();
 
     click(*dialog->writeButton);
     EXPECT_FALSE(main->writeShown);
     EXPECT_EQ(main->writeSnd, nullptr);
     EXPECT_EQ(main->keyBrd->keyBar->senderId, 0);
-    MessagePump::dispatchPending(); // the dialog goes once its click is over
+    MessagePump::dispatchPending(); // the dialog goes once its click is over; the display refreshes
     ASSERT_TRUE(synth.waitUntilIdle());
 
     auto expected = namedProgram("New Name", 6);
+    expected[93] = 7;
     EXPECT_EQ(engine().currentGroup.load(), 2);
     EXPECT_EQ(engine().currentSlot.load(), 17);
     EXPECT_EQ(synth.receivedProgramDumps(), (std::vector<std::pair<int, int>> { { 2, 17 } }));
     EXPECT_EQ(synth.program(2, 17), expected);
     EXPECT_EQ(slotOf(2, 17), expected);
-    // The edit buffer keeps its own name.
-    EXPECT_EQ(current(), namedProgram("Old Name", 6));
+
+    // The edit buffer now goes by the written name and category, and the program display says so.
+    EXPECT_EQ(current(), expected);
+    const auto& display = *main->editBar->programDisplay;
+    EXPECT_EQ(display.programName, "New Name        ");
+    EXPECT_EQ(display.topRightText, categoryText(7));
+
+    // The next SEND carries them to the synthesizer's edit buffer.
+    click(barButton(701));
+    lastMenu().answer(1);
+    ASSERT_TRUE(synth.waitUntilIdle());
+    EXPECT_EQ(synth.editBuffer(), expected);
 }
 
 TEST_F(MainCompCommands, WriteDialogDisplayOpensRenameAndCategoryMenus)
