@@ -187,11 +187,6 @@ void MainComp::changeListenerCallback(juce::ChangeBroadcaster* source)
             else if (writeSnd->display->clickCode == LCD_Comp::nameZone)
             {
                 writeSnd->openRenamePanel();
-                // At most 16 characters, however long the shown name is.
-                const auto name = writeSnd->display->programName.substring(0, RenameCnt::maxNameLength);
-                writeSnd->programName = name;
-                if (writeSnd->renamePanel != nullptr && writeSnd->renamePanel->nameEditor != nullptr)
-                    writeSnd->renamePanel->nameEditor->setText(name, false);
             }
             return;
         }
