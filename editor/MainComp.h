@@ -131,6 +131,14 @@ public:
     void keyBarMouseDown(juce::int32 x, juce::int32 y) override;
     void keyBarMouseUp(juce::int32 x, juce::int32 y) override;
     void keyBarMouseDrag(juce::int32 x, juce::int32 y) override;
+    // A key that an overlay holding the keyboard focus (the About panel, the rename field of the
+    // "Write to" dialog, a grid of the bank page ...) did not use itself comes up here: the
+    // keyboard's key bar offers it with the sender id of the panel that is open, as if the key bar
+    // had the focus. A modal box other than the About panel (the progress box, a message box)
+    // keeps its keys, and the key bar's own keys are not offered twice.
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The key bar hears the key state change too, so the computer-key player ends its notes.
+    bool keyStateChanged(bool isKeyDown) override;
 
     // Shows the About panel (closing itself after `milliseconds` when above 0), or closes it when
     // it is shown. Nothing while a group transfer runs.
@@ -318,6 +326,9 @@ private:
     void showLinkStatus(const juce::String& text);
     void endTransfer();
     void showTransferStep(int group, int slot);
+    // The key bar, when a key that came up from an overlay is to be offered through it (see
+    // keyPressed); null when not.
+    KeyPlayClass* keyBarForOverlayKeys() const;
     // The start of closing a panel that holds the keys: when it is shown, marks it closed and
     // gives the keys back to the keyboard. False when it was not shown (nothing to close).
     bool takeKeysBackFrom(bool& panelShown);
