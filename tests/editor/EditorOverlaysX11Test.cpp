@@ -7,33 +7,16 @@
 // Each test starts this program again under xvfb-run with only itself selected; that child opens
 // the window and sends the events.
 
-#include "CommandTestSupport.h"
-
-#include "support/BareXServer.h"
-#include "support/VirtualDisplay.h"
+#include "VirtualDisplayEditorTest.h"
 
 namespace
 {
 constexpr const char* childVariable = "VARNEX_EDITOR_OVERLAYS_X11_CHILD";
 
-void xdotool(const juce::String& arguments, int settleMilliseconds = 300)
-{
-    juce::StringArray command { "xdotool" };
-    command.addTokens(arguments, " ", "");
-    VirtualDisplay::run(command);
-    MessagePump::runFor(settleMilliseconds);
-}
-
-class EditorOverlaysX11 : public EditorCommandTest
+class EditorOverlaysX11 : public VirtualDisplayEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        // Before the editor is built: building it is the first time JUCE opens the display.
-        if (VirtualDisplay::isChild(childVariable))
-            displayReady = prepareBareXServer();
-        EditorCommandTest::SetUp();
-    }
+    EditorOverlaysX11() : VirtualDisplayEditorTest(childVariable) {}
 
     void TearDown() override
     {
@@ -42,18 +25,19 @@ protected:
             window->removeChildComponent(main.get());
             window.reset();
         }
-        EditorCommandTest::TearDown();
+        VirtualDisplayEditorTest::TearDown();
     }
 
-    // In the parent: runs the test in a child on a virtual display and checks what it printed.
+    // In the parent: runs this test in a child on a virtual display and checks what it printed.
     // False in the child, which goes on with the test itself.
-    bool ranInChild(const char* testName)
+    bool ranInChild()
     {
         if (VirtualDisplay::isChild(childVariable))
             return false;
         EXPECT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
         EXPECT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
-        const auto output = VirtualDisplay::runSelf(childVariable, juce::String("EditorOverlaysX11.") + testName, 1280, 800);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto output = VirtualDisplay::runSelf(childVariable, juce::String(test->test_suite_name()) + "." + test->name(), 1280, 800);
         EXPECT_TRUE(VirtualDisplay::childPassed(output));
         EXPECT_FALSE(output.contains("X error")) << output;
         return true;
@@ -82,14 +66,13 @@ protected:
         return juce::String(p.x) + " " + juce::String(p.y);
     }
 
-    bool displayReady = false;
     std::unique_ptr<juce::Component> window;
 };
 } // namespace
 
 TEST_F(EditorOverlaysX11, EscapeAndF6WorkWhileTheAboutPanelIsOpen)
 {
-    if (ranInChild("EscapeAndF6WorkWhileTheAboutPanelIsOpen"))
+    if (ranInChild())
         return;
     // The real FILE menu: as it closes it gives the keyboard focus back to where it was, behind
     // the About panel that has just opened.
@@ -124,7 +107,7 @@ TEST_F(EditorOverlaysX11, EscapeAndF6WorkWhileTheAboutPanelIsOpen)
 
 TEST_F(EditorOverlaysX11, TheRenameFieldTakesWhatIsTypedAsSoonAsItOpens)
 {
-    if (ranInChild("TheRenameFieldTakesWhatIsTypedAsSoonAsItOpens"))
+    if (ranInChild())
         return;
     showInWindow();
 
@@ -149,7 +132,7 @@ TEST_F(EditorOverlaysX11, TheRenameFieldTakesWhatIsTypedAsSoonAsItOpens)
 
 TEST_F(EditorOverlaysX11, TheZoomCornerKeepsTheZoomOfTheLastDragStepAtItsRelease)
 {
-    if (ranInChild("TheZoomCornerKeepsTheZoomOfTheLastDragStepAtItsRelease"))
+    if (ranInChild())
         return;
     showInWindow();
 
