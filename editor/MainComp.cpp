@@ -12,19 +12,21 @@ struct TopBarButton
     const char* label;
     int id;
     const char* tooltip;
+    // The letter of the button's command shortcut, shown after the tooltip; 0 for none.
+    char shortcut;
 };
 
 // In bar order; FILE, EDIT, PARAM and MODEL open menus and carry no tooltip.
 const TopBarButton topBarButtons[] = {
-    { "BANKS", 99, "Program Banks  ( F6 )" },
-    { "FILE", 75, "" },
-    { "EDIT", 73, "" },
-    { "MIDI", 77, "MIDI Settings  ( F7 )" },
-    { "PARAM", 777, "" },
-    { "SEND", 701, "Send Current Preset  (Cmd+ T)" },
-    { "RECV", 71, "Receive Current Program  (Cmd+ R)" },
-    { "WRITE", 969, "Write to Prophet  (Cmd+ W)" },
-    { "MODEL", 808, "" },
+    { "BANKS", 99, "Program Banks  ( F6 )", 0 },
+    { "FILE", 75, "", 0 },
+    { "EDIT", 73, "", 0 },
+    { "MIDI", 77, "MIDI Settings  ( F7 )", 0 },
+    { "PARAM", 777, "", 0 },
+    { "SEND", 701, "Send Current Preset", 'T' },
+    { "RECV", 71, "Receive Current Program", 'R' },
+    { "WRITE", 969, "Write to Prophet", 'W' },
+    { "MODEL", 808, "", 0 },
 };
 
 juce::Image artworkImage(const void* data, int size)
@@ -207,7 +209,8 @@ void MainComp::buildTopBar()
         auto* button = bar.buttons.add(new KelBut(entry.label, entry.id, 2));
         button->setButtonImage(x, 3, 50, 16);
         button->setBounds(button->homeBounds);
-        button->setTooltip(entry.tooltip);
+        const juce::String tooltip(entry.tooltip);
+        button->setTooltip(entry.shortcut != 0 ? tooltip + "  (" + ModifierKeyNames::shortcut(entry.shortcut) + ")" : tooltip);
         bar.addAndMakeVisible(button);
         x += 54;
     }

@@ -2,6 +2,7 @@
 
 #include "controls/keyboard/KeyBrd.h"
 #include "controls/keyboard/KeyPlayListener.h"
+#include "controls/keyboard/ModifierKeyNames.h"
 #include "controls/pages/AboutPanel.h"
 #include "controls/pages/BankComp.h"
 #include "controls/pages/ContainerClass.h"
@@ -130,6 +131,14 @@ public:
     void keyBarMouseDown(juce::int32 x, juce::int32 y) override;
     void keyBarMouseUp(juce::int32 x, juce::int32 y) override;
     void keyBarMouseDrag(juce::int32 x, juce::int32 y) override;
+    // A key that an overlay holding the keyboard focus (the About panel, the rename field of the
+    // "Write to" dialog, a grid of the bank page ...) did not use itself comes up here: the
+    // keyboard's key bar offers it with the sender id of the panel that is open, as if the key bar
+    // had the focus. A modal box other than the About panel (the progress box, a message box)
+    // keeps its keys, and the key bar's own keys are not offered twice.
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The key bar hears the key state change too, so the computer-key player ends its notes.
+    bool keyStateChanged(bool isKeyDown) override;
 
     // Shows the About panel (closing itself after `milliseconds` when above 0), or closes it when
     // it is shown. Nothing while a group transfer runs.
@@ -202,8 +211,9 @@ public:
     void zoomFromCorner();
     // The latency box's mode and delays into the engine and the settings record.
     void storeLatencySettings(const MIDI_Sync& box);
-    // WRITE in the "Write to" dialog: the program goes to the chosen group and slot of the
-    // synthesizer and of the editor's own group; the dialog closes.
+    // WRITE in the "Write to" dialog: the program goes, under the dialog's name and category, to
+    // the chosen group and slot of the synthesizer and of the editor's own group; the edit buffer
+    // takes that name and category; the dialog closes.
     void confirmWrite();
 
     // Owned by other concerns (MIDI settings, library window).
@@ -316,6 +326,9 @@ private:
     void showLinkStatus(const juce::String& text);
     void endTransfer();
     void showTransferStep(int group, int slot);
+    // The key bar, when a key that came up from an overlay is to be offered through it (see
+    // keyPressed); null when not.
+    KeyPlayClass* keyBarForOverlayKeys() const;
     // The start of closing a panel that holds the keys: when it is shown, marks it closed and
     // gives the keys back to the keyboard. False when it was not shown (nothing to close).
     bool takeKeysBackFrom(bool& panelShown);

@@ -187,11 +187,6 @@ void MainComp::changeListenerCallback(juce::ChangeBroadcaster* source)
             else if (writeSnd->display->clickCode == LCD_Comp::nameZone)
             {
                 writeSnd->openRenamePanel();
-                // At most 16 characters, however long the shown name is.
-                const auto name = writeSnd->display->programName.substring(0, RenameCnt::maxNameLength);
-                writeSnd->programName = name;
-                if (writeSnd->renamePanel != nullptr && writeSnd->renamePanel->nameEditor != nullptr)
-                    writeSnd->renamePanel->nameEditor->setText(name, false);
             }
             return;
         }
@@ -231,7 +226,7 @@ std::unique_ptr<ParDes> MainComp::editMenu() const
     menu->addMenuItem(1, "Copy Program: " + name);
     menu->addMenuItem(2, "Paste " + (clipboardFilled && clipboardProgram != nullptr ? clipboardProgram->programName() : juce::String()));
     menu->addMenuItem(-1, {});
-    menu->addMenuItem(findByNameItem, "Select Program by Name  (Cmd+ F)");
+    menu->addMenuItem(findByNameItem, "Select Program by Name  (" + ModifierKeyNames::shortcut('F') + ")");
     return menu;
 }
 
@@ -547,6 +542,16 @@ void MainComp::confirmWrite()
     // editor's own group, so the grids show what the synthesizer now holds.
     const auto program = writeSnd->programToWrite(currentProgramCopy());
     state.sendProgramDump(group, slot, program);
+
+    // The edit buffer takes the name and category it was written under, so the next SEND or
+    // WRITE carries them. Only those bytes: an edit that reached it meanwhile (from the host or
+    // the synthesizer) stays.
+    {
+        const juce::ScopedLock sl(state.lock);
+        auto& edit = *state.programGroup;
+        edit.setCurrentFromBlock(writeSnd->programToWrite(edit.currentProgram));
+    }
+    // Also announces the changed edit buffer: the program display shows the new name.
     state.storeProgram(true, group, slot, program.data(), (int) program.size());
 
     if (bankShown)

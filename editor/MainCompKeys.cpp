@@ -154,3 +154,36 @@ bool MainComp::keyCommand(juce::int32 senderId, juce::int32 keyCode, bool, bool,
             return false;
     }
 }
+
+//==============================================================================
+// Keys from the overlays.
+
+KeyPlayClass* MainComp::keyBarForOverlayKeys() const
+{
+    auto* bar = keyBrd != nullptr ? keyBrd->keyBar.get() : nullptr;
+    if (bar == nullptr || bar->senderId == noPanel)
+        return nullptr;
+
+    // A key bar with the focus has offered the key already, unless a modal overlay (the About
+    // panel) keeps keys from it: the platform then gives them to the overlay instead.
+    if (bar->hasKeyboardFocus(false) && ! bar->isCurrentlyBlockedByAnotherModalComponent())
+        return nullptr;
+
+    // The progress box and the message box are modal so that nothing else happens meanwhile.
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    if (modal != nullptr && modal != aboutPanel.get())
+        return nullptr;
+    return bar;
+}
+
+bool MainComp::keyPressed(const juce::KeyPress& key)
+{
+    auto* bar = keyBarForOverlayKeys();
+    return bar != nullptr && bar->keyPressed(key);
+}
+
+bool MainComp::keyStateChanged(bool isKeyDown)
+{
+    auto* bar = keyBarForOverlayKeys();
+    return bar != nullptr && bar->keyStateChanged(isKeyDown);
+}

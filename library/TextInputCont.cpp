@@ -93,6 +93,11 @@ void TextInputCont::show(const juce::String& message, const juce::String& fieldT
 
     resized();
     repaint();
+
+    // A question that asks for text takes what is typed at once (on screen; the focus needs a
+    // window).
+    if (textField.isVisible() && textField.isShowing())
+        textField.grabKeyboardFocus();
 }
 
 void TextInputCont::resized()

@@ -38,7 +38,8 @@ public:
     // Sets the message and the field's text, keeps the request code and id, shows the category
     // chooser with that category's name when category >= 0 (hides it when below), shows each
     // button whose text is not empty with that text as caption (an empty text hides the button,
-    // which keeps its caption), and lays the overlay out. The field's visibility is the owner's.
+    // which keeps its caption), and lays the overlay out. The field's visibility is the owner's;
+    // a shown field takes the keyboard focus when the overlay is on screen.
     void show(const juce::String& message, const juce::String& fieldText, const juce::String& cancelText,
               const juce::String& confirmText, const juce::String& noText, int categoryIndex, int code, int id);
 

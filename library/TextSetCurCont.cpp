@@ -63,6 +63,10 @@ void TextSetCurCont::prepare()
     chosenSlot = juce::jlimit(0, numSlots - 1, slot);
     slotLabel = slotText(chosenSlot);
     resized();
+
+    // The name can be typed at once (a dialog on screen; the focus needs a window).
+    if (nameField.isShowing())
+        nameField.grabKeyboardFocus();
 }
 
 void TextSetCurCont::slotChosen(int menuId)

@@ -32,7 +32,8 @@ public:
 
     // Fills the dialog for an opening: the current program's name in the field ("Untitled" for
     // an empty name or one beginning "---"), the host program index as the chosen slot (a
-    // negative index is stored back as 0), the slot's text, and the layout.
+    // negative index is stored back as 0), the slot's text, and the layout. The field takes the
+    // keyboard focus when the dialog is on screen.
     void prepare();
 
     // The slot menu's answer: item 1000 + s chooses slot s; 0 (dismissed) and anything outside

@@ -54,6 +54,11 @@ int KelCont::storedValue() const
     return program[(size_t) index];
 }
 
+int KelCont::shownValue() const
+{
+    return clampToRange(storedValue());
+}
+
 int KelCont::knobFrame(int shown, int minimum, float maximum)
 {
     const int range = truncToInt((double) (maximum - (float) minimum));
@@ -146,7 +151,9 @@ void KelCont::mouseDown(const juce::MouseEvent& event)
     {
         case ControlKind::knob:
             dragArmed = true;
-            dragStart = storedValue();
+            // From the value shown: a byte stored beyond the range (a program from elsewhere)
+            // shows clamped, and the knob must move with the first pixels of the drag.
+            dragStart = shownValue();
             break;
 
         case ControlKind::pushSwitch:
@@ -183,7 +190,7 @@ void KelCont::mouseDrag(const juce::MouseEvent& event)
     const int dy = event.y - downY;
     const float raw = (float) dx / pixelsPerStep - (float) dy / pixelsPerStep + (float) dragStart;
     const int dragged = clampToRange(truncToInt(raw));
-    if (dragged != storedValue())
+    if (dragged != shownValue())
     {
         value = dragged;
         setValue(value, true);
@@ -214,7 +221,7 @@ void KelCont::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDeta
     if (step == 0)
         return;
 
-    value = clampToRange(storedValue() + step);
+    value = clampToRange(shownValue() + step);
     setValue(value, true);
 }
 

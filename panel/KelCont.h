@@ -48,6 +48,9 @@ public:
 
     // The current program's byte `index`; 0 when the program is shorter.
     int storedValue() const;
+    // The stored byte as the control shows it: limited to the byte's range. Drags and the wheel
+    // start from it.
+    int shownValue() const;
     // The value limited to the byte's range: above the maximum gives the maximum (truncated), then
     // below the minimum gives the minimum.
     int clampToRange(int newValue) const;
@@ -81,7 +84,7 @@ public:
     // The ControlKind of the byte read as unsigned 16 bits (noControl: draws nothing, ignores clicks).
     int kind = noControl;
     int displayType = 0;
-    // The stored byte when a knob drag began.
+    // The value shown when a knob drag began.
     int dragStart = 0;
     // The position of the last accepted mouse-down, in this control's coordinates.
     int downX = 0, downY = 0;

@@ -251,6 +251,7 @@ void MIDI_Setup::openGlobalsPanel()
     stopTimer();
     globalsShown = true;
     noteLabel->setVisible(false);
+    repaint(keyAssignmentArea());
     globalsPanel = std::make_unique<Global_Container>(engine);
     globalsPanel->setSize(600, 400);
     addAndMakeVisible(*globalsPanel);
@@ -269,6 +270,7 @@ void MIDI_Setup::closeGlobalsPanel()
         deleteAfterClick(std::move(globalsPanel));
     }
     noteLabel->setVisible(true);
+    repaint(keyAssignmentArea());
 }
 
 void MIDI_Setup::globalsPanelEvent(int code, int)
@@ -336,7 +338,16 @@ void MIDI_Setup::paint(juce::Graphics& g)
     if (keysBox->isVisible())
         keysBox->paintLabel(g);
 
-    paintKeyAssignment(g);
+    // The global settings panel lies over the picture, and its "Oct+" key would stand out past
+    // the panel's right edge: hidden while the panel is open, as the note is.
+    if (! globalsShown)
+        paintKeyAssignment(g);
+}
+
+juce::Rectangle<int> MIDI_Setup::keyAssignmentArea() const
+{
+    // The title (302 wide) and the keys, the last of which ends 375 right of the origin.
+    return { keyTableOrigin.x, keyTableOrigin.y, 376, 108 };
 }
 
 void MIDI_Setup::paintKeyAssignment(juce::Graphics& g)

@@ -63,7 +63,11 @@ public:
     void openGlobalsPanel();
     void closeGlobalsPanel();
 
+    // The key-assignment picture, drawn at the end of paint while the global settings panel is
+    // closed.
     void paintKeyAssignment(juce::Graphics& g);
+    // Where the key-assignment picture lies in the window.
+    juce::Rectangle<int> keyAssignmentArea() const;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;

@@ -1,6 +1,7 @@
 #include "controls/pages/ContainerClass.h"
 
 #include "controls/keyboard/KeyPlayClass.h"
+#include "controls/keyboard/ModifierKeyNames.h"
 #include "device/VarnexAudioProcessor.h"
 #include "model/ProgramConstants.h"
 
@@ -305,7 +306,7 @@ void ContainerClass::paint(juce::Graphics& g)
     g.setColour(juce::Colour(0xddffffff));
     g.setFont(arial(14.0f));
     const juce::String help[] = {
-        juce::String("To search: Use ") + "Option +" + " + letter keys.",
+        "To search: Use " + ModifierKeyNames::option() + " + letter keys.",
         "To navigate: Use Arrow-up and Arrow-down key.",
         "Select programs: > Arrow-right key.",
         "Close: Esc key.",

@@ -23,6 +23,8 @@ void RenameCnt::buildRenamePanel(const juce::String& name, int dx, int dy)
     addAndMakeVisible(nameEditor);
     nameEditor->setMultiLine(false, false);
     nameEditor->setReturnKeyStartsNewLine(false);
+    // Escape and Return go on to the dialog's owner, like every key the field does not type with.
+    nameEditor->setEscapeAndReturnKeysConsumed(false);
     nameEditor->setReadOnly(false);
     nameEditor->setScrollbarsShown(false);
     nameEditor->setCaretVisible(true);

@@ -17,8 +17,9 @@ public:
 
     // Makes this the rename panel: OK at (130, 26, 50, 18), Cancel at (0, 26, 50, 18) and the
     // one-line name field at (0, 0, 180, 24) holding name, which takes at most 16 characters
-    // and selects its whole text when it gains the focus; the panel goes to (dx + 72, dy + 10,
-    // 180, 50), (dx, dy) being the position of the display it renames from.
+    // and selects its whole text when it gains the focus (Escape and Return are not its own: they
+    // go on to the components around it); the panel goes to (dx + 72, dy + 10, 180, 50), (dx, dy)
+    // being the position of the display it renames from.
     void buildRenamePanel(const juce::String& name, int dx, int dy);
 
     void paint(juce::Graphics& g) override;

@@ -81,7 +81,8 @@ void WriteSnd::openRenamePanel()
     if (renamePanel != nullptr)
         closeRenamePanel();
 
-    programName = display->programName;
+    // At most 16 characters, however long the shown name is.
+    programName = display->programName.substring(0, RenameCnt::maxNameLength);
 
     renamePanel = new RenameCnt();
     renamePanel->buildRenamePanel(programName, display->getX(), display->getY());
@@ -89,6 +90,10 @@ void WriteSnd::openRenamePanel()
     renameOpen = true;
     renamePanel->okButton->addListener(this);
     renamePanel->cancelButton->addListener(this);
+
+    // Typing goes into the name at once (a dialog on screen; the focus needs a window).
+    if (renamePanel->nameEditor->isShowing())
+        renamePanel->nameEditor->grabKeyboardFocus();
 }
 
 juce::String WriteSnd::fitName(const juce::String& text)

@@ -43,8 +43,9 @@ public:
     void layoutWriteDialog(int width, int height);
 
     // The main editor's answer to a click on the display's name line (clickCode 2): programName
-    // := the display's name and a rename panel opens beside the display, filled with it. An open
-    // panel is closed first.
+    // := the display's name cut to 16 characters and a rename panel opens beside the display,
+    // filled with it. An open panel is closed first. The name field takes the keyboard focus,
+    // with its text selected.
     void openRenamePanel();
 
     // A copy of the program to write, 128 bytes at least (missing bytes 0), with the display's

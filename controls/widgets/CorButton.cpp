@@ -73,8 +73,11 @@ void CorButton::mouseUp(const juce::MouseEvent&)
     if (mode != resizeMode)
         return;
 
-    newWidth = startWidth - deltaX;
-    newHeight = startHeight + deltaY;
+    // The size of the last drag step, not the start size plus the last offset again: the owner
+    // moves the corner and writes a new start size after each step, so the offset measured before
+    // that would be counted twice and the panel would jump at the release.
+    newWidth = lastWidth;
+    newHeight = lastHeight;
     eventCode = dragEnded;
     sendChangeMessage();
 }

@@ -9,7 +9,8 @@
 // in its change callback:
 //   320 a drag started (the new size is the start size),
 //   321 the drag moved to a new size,
-//   322 the drag ended (a press without a drag ends at the start size, so it changes nothing).
+//   322 the drag ended at the size of the last drag step (a press without a drag ends at the
+//       start size, so it changes nothing).
 // Messages coalesce, so the owner takes the size from newWidth and newHeight, not from the number
 // of messages.
 class CorButton : public KelWidget, public juce::ChangeBroadcaster

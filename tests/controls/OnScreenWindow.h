@@ -22,10 +22,36 @@ public:
 
     juce::ComponentPeer* createNewPeer(int styleFlags, void*) override { return new Peer(*this, styleFlags, repaints); }
 
+    // The mouse as the platform moves it, at a position in the window, with the left button held
+    // or not: a press goes to the component under the mouse, and while the button is held every
+    // position reaches the pressed component in its coordinates of that moment.
+    void mouseTo(juce::Point<int> position, bool buttonDown)
+    {
+        eventTime += 40;
+        const auto buttons = buttonDown ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    eventTime);
+    }
+
+    // A press and release at a position in the window.
+    void clickAt(juce::Point<int> position)
+    {
+        mouseTo(position, false);
+        mouseTo(position, true);
+        mouseTo(position, false);
+    }
+
+    // A key as the platform delivers it: to the component with the keyboard focus (or the modal
+    // one that blocks it) and on to its parents until one uses it. True when one did.
+    bool pressKey(const juce::KeyPress& key) { return getPeer()->handleKeyPress(key); }
+
     // Areas repainted since the window was made, in window coordinates.
     std::vector<juce::Rectangle<int>> repaints;
 
 private:
+    juce::int64 eventTime = 0;
+
     class Peer : public juce::ComponentPeer
     {
     public:

@@ -7,6 +7,13 @@
 
 #include <memory>
 
+// The command key as the platform prints it on its keys, in the shortcuts of menus and tooltips.
+#if JUCE_MAC
+inline const juce::String commandKeyName { "Cmd" };
+#else
+inline const juce::String commandKeyName { "Ctrl" };
+#endif
+
 // A real processor on the in-memory device, its synthesizer output open (so requests can be
 // seen), with the main editor installed as the shell's content, as the plug-in entry does.
 class MainEditorTest : public ProcessorTest

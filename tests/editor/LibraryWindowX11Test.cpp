@@ -6,12 +6,10 @@
 // The test starts this program again under xvfb-run with only this test selected; that child
 // opens the windows and sends the events (xdotool) and reads the server's view (xwininfo, xprop).
 
-#include "CommandTestSupport.h"
+#include "VirtualDisplayEditorTest.h"
 
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
-#include "support/BareXServer.h"
-#include "support/VirtualDisplay.h"
 
 namespace
 {
@@ -43,26 +41,10 @@ ServerView serverView(juce::uint64 windowId)
     return view;
 }
 
-void xdotool(const juce::String& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addTokens(arguments, " ", "");
-    VirtualDisplay::run(command);
-    MessagePump::runFor(300);
-}
-
-class LibraryWindowX11 : public EditorCommandTest
+class LibraryWindowX11 : public VirtualDisplayEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        // Before the editor is built: building it is the first time JUCE opens the display.
-        if (VirtualDisplay::isChild(childVariable))
-            displayReady = prepareBareXServer();
-        EditorCommandTest::SetUp();
-    }
-
-    bool displayReady = false;
+    LibraryWindowX11() : VirtualDisplayEditorTest(childVariable) {}
 };
 } // namespace
 

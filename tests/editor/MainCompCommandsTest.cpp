@@ -62,7 +62,7 @@ TEST_F(MainCompCommands, MenuTablesHoldTheirIdsAndTexts)
     };
     Case cases[] = {
         { "edit (empty clipboard)", main->editMenu(), { 1, 2, -1, 1315 },
-          { "Copy Program: Brass Stack     ", "Paste ", "", "Select Program by Name  (Cmd+ F)" } },
+          { "Copy Program: Brass Stack     ", "Paste ", "", "Select Program by Name  (" + commandKeyName + "+ F)" } },
         { "file", main->fileMenu(), { 1, 2, -1, 3 }, { "Load Single Program", "Save Brass Stack     ", "", "About" } },
         { "send", main->sendMenu(), { 1, 2 }, { "Current Preset: Brass Stack     ", "FX Bank Preset: Slot Four" } },
         { "param", main->paramMenu(), { 1, 2, 3, 4 },
@@ -326,6 +326,62 @@ TEST_F(MainCompCommands, ZoomCornerStoresTheZoomAndResetsTheScroll)
     }
 }
 
+TEST_F(MainCompCommands, TheZoomStoredAtTheReleaseIsTheZoomOfTheLastDragStep)
+{
+    // The mouse is at a place in the window; the corner hears it in its own coordinates of the
+    // moment, as the platform's events reach it, while the corner moves with the panel's bottom
+    // after each step (the panel host's layout timer).
+    struct Case
+    {
+        int startZoom;
+        std::vector<int> steps; // the mouse's way down from the press, in pixels, step by step
+    };
+    const Case cases[] = {
+        { 1000, { -20, -60, -100, -130 } }, // smaller, to 60%
+        { 600, { 15, 40, 70, 95 } },        // larger
+        { 810, { 4, 9, 17, 23 } },
+        { 700, { 30, -20, 5 } },            // down, up and down again
+        { 1000, { 10, 30 } },               // already at the largest
+        { 500, { -10, -40 } },              // already at the smallest
+        { 750, { 12 } },
+    };
+    auto& corner = main->zoomCorner();
+    const auto storedZoom = [this] { return engine().settings.getInt32(SettingsBlock::panelZoom); };
+    const auto mouseAt = [this, &corner](juce::Point<int> inWindow) {
+        const auto p = corner.getLocalPoint(main.get(), inWindow).toFloat();
+        return MouseEvents::at(corner, p.x, p.y);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "from " << c.startZoom << " by " << c.steps.size() << " steps to " << c.steps.back());
+        engine().settings.setInt32(SettingsBlock::panelZoom, c.startZoom);
+        main->layoutPanels();
+        MessagePump::runFor(40);
+
+        const auto press = main->getLocalPoint(&corner, juce::Point<int>(45, 7));
+        corner.mouseDown(mouseAt(press));
+        MessagePump::runFor(40);
+
+        int storedAtLastStep = 0, shownAtLastStep = 0, heightAtLastStep = 0;
+        for (const int dy : c.steps)
+        {
+            corner.mouseDrag(mouseAt(press.translated(0, dy)));
+            MessagePump::runFor(40); // the corner's message, then the panel host's layout
+            storedAtLastStep = storedZoom();
+            shownAtLastStep = corner.zoomPercent;
+            heightAtLastStep = main->editorPanel->getHeight();
+        }
+        corner.mouseUp(mouseAt(press.translated(0, c.steps.back())));
+        MessagePump::runFor(40);
+
+        EXPECT_EQ(storedZoom(), storedAtLastStep);
+        EXPECT_EQ(corner.zoomPercent, shownAtLastStep);
+        EXPECT_EQ(corner.zoomPercent, storedZoom() / 10);
+        EXPECT_EQ(main->editorPanel->getHeight(), heightAtLastStep);
+    }
+}
+
 TEST_F(MainCompCommands, LatencyBoxChangesAreStoredInTheEngineAndTheSettings)
 {
     main->midiSetup = std::make_unique<MIDI_Setup>(&engine(), Edition::instrument);
@@ -488,7 +544,7 @@ TEST_F(MainCompCommands, EnvelopeGraphDragsReachBothPanels)
     EXPECT_EQ(program[49], 66);
 }
 
-TEST_F(MainCompCommands, WriteSendsNamedProgramAndStoresItInTheGroup)
+TEST_F(MainCompCommands, WriteWithANewNameWritesItAndTheNextSendCarriesIt)
 {
     SynthSimulator synth(*device);
     setCurrent(namedProgram("Old Name", 6));
@@ -496,7 +552,7 @@ TEST_F(MainCompCommands, WriteSendsNamedProgramAndStoresItInTheGroup)
     auto* dialog = main->writeSnd.get();
     ASSERT_NE(dialog, nullptr);
 
-    // The user picks group U 3, slot 17 in the grid and renames the program.
+    // The user picks group U 3, slot 17 in the grid, renames the program and gives it category 7.
     dialog->grid->setContent(0, 2);
     dialog->grid->selectedGroup = 2;
     dialog->grid->selectedSlot = 17;
@@ -506,23 +562,37 @@ TEST_F(MainCompCommands, WriteSendsNamedProgramAndStoresItInTheGroup)
     ASSERT_TRUE(dialog->renameOpen);
     dialog->renamePanel->nameEditor->setText("New Name");
     dialog->buttonClicked(dialog->renamePanel->okButton, 1111);
+    dialog->display->clickCode = LCD_Comp::topRightZone;
+    main->changeListenerCallback(dialog->display);
+    lastMenu().answer(8);
     MessagePump::dispatchPending();
 
     click(*dialog->writeButton);
     EXPECT_FALSE(main->writeShown);
     EXPECT_EQ(main->writeSnd, nullptr);
     EXPECT_EQ(main->keyBrd->keyBar->senderId, 0);
-    MessagePump::dispatchPending(); // the dialog goes once its click is over
+    MessagePump::dispatchPending(); // the dialog goes once its click is over; the display refreshes
     ASSERT_TRUE(synth.waitUntilIdle());
 
     auto expected = namedProgram("New Name", 6);
+    expected[93] = 7;
     EXPECT_EQ(engine().currentGroup.load(), 2);
     EXPECT_EQ(engine().currentSlot.load(), 17);
     EXPECT_EQ(synth.receivedProgramDumps(), (std::vector<std::pair<int, int>> { { 2, 17 } }));
     EXPECT_EQ(synth.program(2, 17), expected);
     EXPECT_EQ(slotOf(2, 17), expected);
-    // The edit buffer keeps its own name.
-    EXPECT_EQ(current(), namedProgram("Old Name", 6));
+
+    // The edit buffer now goes by the written name and category, and the program display says so.
+    EXPECT_EQ(current(), expected);
+    const auto& display = *main->editBar->programDisplay;
+    EXPECT_EQ(display.programName, "New Name        ");
+    EXPECT_EQ(display.topRightText, categoryText(7));
+
+    // The next SEND carries them to the synthesizer's edit buffer.
+    click(barButton(701));
+    lastMenu().answer(1);
+    ASSERT_TRUE(synth.waitUntilIdle());
+    EXPECT_EQ(synth.editBuffer(), expected);
 }
 
 TEST_F(MainCompCommands, WriteDialogDisplayOpensRenameAndCategoryMenus)

@@ -213,7 +213,7 @@ TEST_F(MainCompConstruction, TheTopBarHoldsTheNineButtonsThePresetButtonAndTheCh
     {
         const char* label;
         int id;
-        const char* tooltip;
+        juce::String tooltip;
     };
     const Expected expected[] = {
         { "BANKS", 99, "Program Banks  ( F6 )" },
@@ -221,9 +221,9 @@ TEST_F(MainCompConstruction, TheTopBarHoldsTheNineButtonsThePresetButtonAndTheCh
         { "EDIT", 73, "" },
         { "MIDI", 77, "MIDI Settings  ( F7 )" },
         { "PARAM", 777, "" },
-        { "SEND", 701, "Send Current Preset  (Cmd+ T)" },
-        { "RECV", 71, "Receive Current Program  (Cmd+ R)" },
-        { "WRITE", 969, "Write to Prophet  (Cmd+ W)" },
+        { "SEND", 701, "Send Current Preset  (" + commandKeyName + "+ T)" },
+        { "RECV", 71, "Receive Current Program  (" + commandKeyName + "+ R)" },
+        { "WRITE", 969, "Write to Prophet  (" + commandKeyName + "+ W)" },
         { "MODEL", 808, "" },
     };
     ASSERT_EQ(bar.buttons.size(), 9);

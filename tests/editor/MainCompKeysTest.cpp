@@ -1,5 +1,7 @@
 #include "CommandTestSupport.h"
 
+#include "controls/OnScreenWindow.h"
+
 #include "library/LibraryTestSupport.h"
 #include "controls/keyboard/KeyPlayClass.h"
 #include "controls/widgets/KelGrid.h"
@@ -318,5 +320,92 @@ TEST_F(MainCompKeys, KeyPressesOnTheKeyBarsReachTheEditor)
     EXPECT_FALSE(libraryBar.keyPressed(juce::KeyPress('r', juce::ModifierKeys::ctrlModifier, 'r')));
     EXPECT_TRUE(libraryBar.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(main->libManagerWin->isVisible());
+}
+TEST_F(MainCompKeys, KeysReachTheOverlayThatHoldsTheFocus)
+{
+    // The keys go where the platform sends them: to the component with the keyboard focus, and up
+    // from it when it does not use them.
+    OnScreenWindow screen(1000, 644);
+    screen.addAndMakeVisible(*main);
+    const auto clickOn = [&screen](juce::Component& c, juce::Point<int> at) {
+        screen.clickAt(screen.getLocalPoint(&c, at));
+        MessagePump::dispatchPending();
+    };
+    const juce::KeyPress escape(juce::KeyPress::escapeKey), f6(juce::KeyPress::F6Key), down(juce::KeyPress::downKey);
+
+    // The About panel takes the focus (and the modal state) as it opens.
+    main->toggleAbout(0);
+    ASSERT_TRUE(main->aboutPanel->hasKeyboardFocus(false));
+    EXPECT_TRUE(screen.pressKey(escape));
+    MessagePump::dispatchPending();
+    EXPECT_FALSE(main->aboutShown);
+    EXPECT_EQ(senderId(), 0);
+    main->toggleAbout(0);
+    ASSERT_TRUE(main->aboutPanel->hasKeyboardFocus(false));
+    EXPECT_TRUE(screen.pressKey(f6));
+    MessagePump::dispatchPending();
+    EXPECT_FALSE(main->aboutShown);
+    EXPECT_TRUE(main->bankShown);
+    main->toggleProgramBanks();
+
+    // A menu that closes as the About panel opens gives the focus back to the key bar behind the
+    // panel: the platform then hands the keys to the modal panel, and they still count.
+    main->toggleAbout(0);
+    main->keyBrd->keyBar->grabKeyboardFocus();
+    ASSERT_TRUE(main->keyBrd->keyBar->hasKeyboardFocus(false));
+    EXPECT_TRUE(screen.pressKey(escape));
+    MessagePump::dispatchPending();
+    EXPECT_FALSE(main->aboutShown);
+    EXPECT_EQ(senderId(), 0);
+
+    // Without a panel, the key bar's keys are offered once.
+    device->clearSent();
+    EXPECT_TRUE(screen.pressKey(juce::KeyPress('r', juce::ModifierKeys::commandModifier, 'r')));
+    EXPECT_EQ(device->sentBytes().size(), 1u);
+    main->toggleProgramBanks();
+
+    // The bank page, after a click into its grid: Down selects the next row, Escape closes it.
+    clickOn(*main->bankComp->grid, { 100, 20 });
+    const int row = main->bankComp->grid->selectedRow;
+    EXPECT_TRUE(screen.pressKey(down));
+    EXPECT_EQ(main->bankComp->grid->selectedRow, row + 1);
+    EXPECT_TRUE(screen.pressKey(escape));
+    EXPECT_FALSE(main->bankShown);
+
+    // The "Write to" dialog's rename field takes the focus as it opens and keeps the keys it types
+    // with; Escape closes the dialog.
+    main->openWriteDialog();
+    auto& display = *main->writeSnd->display;
+    clickOn(display, { 100, 34 }); // the name line
+    ASSERT_TRUE(main->writeSnd->renameOpen);
+    auto& field = *main->writeSnd->renamePanel->nameEditor;
+    EXPECT_TRUE(field.hasKeyboardFocus(false));
+    EXPECT_TRUE(screen.pressKey(juce::KeyPress('q', 0, 'q')));
+    EXPECT_EQ(field.getText(), "q");
+    EXPECT_TRUE(screen.pressKey(escape));
+    MessagePump::dispatchPending();
+    EXPECT_FALSE(main->writeShown);
+    EXPECT_EQ(senderId(), 0);
+
+    // The MIDI settings window, after a click on it.
+    main->toggleMidiSettings();
+    clickOn(*main->midiSetup, { 700, 100 });
+    EXPECT_TRUE(screen.pressKey(escape));
+    MessagePump::dispatchPending();
+    EXPECT_FALSE(main->midiSetupShown);
+
+    // The progress box keeps its keys: nothing else happens while a transfer runs.
+    main->toggleProgramBanks();
+    ASSERT_TRUE(main->startTransfer(0, 2));
+    ASSERT_NE(main->progBar, nullptr);
+    EXPECT_TRUE(main->progBar->hasKeyboardFocus(false));
+    screen.pressKey(escape);
+    screen.pressKey(f6);
+    EXPECT_TRUE(main->bankShown);
+    EXPECT_EQ(senderId(), 103);
+    main->cancelTransfer();
+    MessagePump::dispatchPending();
+
+    screen.removeChildComponent(main.get());
 }
 } // namespace

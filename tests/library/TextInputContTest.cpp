@@ -1,5 +1,6 @@
 #include "library/TextInputCont.h"
 
+#include "controls/OnScreenWindow.h"
 #include "controls/WidgetPainting.h"
 #include "model/ProgramConstants.h"
 #include "support/MouseEvents.h"
@@ -163,6 +164,30 @@ TEST(TextInputCont, ShowReplacesTheQuestion)
     overlay.show("Name?", "Lead", "Cancel", "OK", "", -1, 1, 1);
     EXPECT_FALSE(overlay.textField.isVisible());
     EXPECT_EQ(overlay.textField.getText(), "Lead");
+}
+
+TEST(TextInputCont, AQuestionWithATextFieldOnScreenTakesTheKeysInIt)
+{
+    OnScreenWindow page(1000, 528);
+    juce::TextEditor before; // where the keys were
+    page.addAndMakeVisible(before);
+    std::unique_ptr<TextInputCont> overlay;
+    struct Silent : textmsgListener
+    {
+        void textMsgConfirmed(int, int) override {}
+        void textMsgDeclined(int, int) override {}
+        void textMsgCancelled(int, int) override {}
+    } listener;
+
+    for (const bool withField : { false, true, false })
+    {
+        SCOPED_TRACE(withField);
+        before.grabKeyboardFocus();
+        TextInputCont::openOver(overlay, page, listener, withField).show("Rename Program", "Brass Pad", "Cancel", "OK", "", -1, 1, 2);
+        EXPECT_EQ(overlay->textField.hasKeyboardFocus(false), withField);
+        EXPECT_EQ(before.hasKeyboardFocus(false), ! withField);
+    }
+    overlay.reset();
 }
 
 TEST(TextInputCont, ButtonsAnswerWithTheRequestCodeAndIdToEachListenerOnce)

@@ -1,4 +1,5 @@
 #include "LibraryTestSupport.h"
+#include "controls/OnScreenWindow.h"
 #include "device/ProcessorTestSupport.h"
 #include "library/TextSetCurCont.h"
 #include "model/Bank_Program.h"
@@ -85,6 +86,21 @@ TEST_F(TextSetCurContTest, PrepareProposesTheCurrentNameOrUntitled)
     }
     dialog->prepare();
     EXPECT_EQ(dialog->nameField.getText(), "Untitled");
+}
+
+TEST_F(TextSetCurContTest, OnScreenTheNameFieldTakesTheKeysAtEachOpening)
+{
+    OnScreenWindow page(1000, 528);
+    juce::TextEditor before; // where the keys were
+    page.addAndMakeVisible(before);
+    page.addAndMakeVisible(*dialog);
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        before.grabKeyboardFocus();
+        dialog->prepare();
+        EXPECT_TRUE(dialog->nameField.hasKeyboardFocus(false)) << opening;
+    }
+    page.removeChildComponent(dialog.get());
 }
 
 TEST_F(TextSetCurContTest, TheSlotFollowsTheHostProgramAndTheMenuKeepsItWithinTheForty)

@@ -146,6 +146,47 @@ TEST_F(KelContTest, WheelStepsByOneAndStopsAtTheRangeEnds)
     }
 }
 
+TEST_F(KelContTest, AKnobShowingAClampedValueMovesFromTheValueShown)
+{
+    // A program from elsewhere can hold a byte above the knob's range; the knob shows 120.
+    struct Case { int stored; const char* move; int dy; float wheel; int expected; };
+    const Case cases[] = {
+        { 127, "drag 3 px down", 3, 0.0f, 118 },  { 200, "drag 3 px down", 3, 0.0f, 118 },
+        { 127, "drag 1 px down", 1, 0.0f, 119 },  { 127, "wheel down", 0, -1.0f, 119 },
+        { 200, "wheel down", 0, -1.0f, 119 },     { 200, "wheel up", 0, 1.0f, 120 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", " << c.move);
+        auto control = makeControl(knobByte);
+        setStored(knobByte, c.stored);
+        control->showValue(c.stored);
+        ASSERT_EQ(control->valueText, parameterValueText((unsigned) engine().tables.displayType[knobByte], 120));
+        host.clear();
+
+        if (c.wheel != 0.0f)
+        {
+            control->mouseWheelMove(at(*control, 10, 10), wheelBy(0.0f, c.wheel));
+        }
+        else
+        {
+            control->mouseDown(at(*control, 30, 30));
+            control->mouseDrag(at(*control, 30.0f, 30.0f + (float) c.dy));
+            control->mouseUp(at(*control, 30.0f, 30.0f + (float) c.dy));
+        }
+        EXPECT_EQ(stored(knobByte), c.expected);
+        EXPECT_EQ(hostValuesOf(knobByte), std::vector<int>({ c.expected }));
+    }
+
+    // A press on the knob, or a drag that keeps the value shown, leaves the stored byte alone.
+    auto control = makeControl(knobByte);
+    setStored(knobByte, 127);
+    control->mouseDown(at(*control, 30, 30));
+    control->mouseDrag(at(*control, 31, 30));
+    control->mouseUp(at(*control, 31, 30));
+    EXPECT_EQ(stored(knobByte), 127);
+}
+
 TEST_F(KelContTest, WheelAtTheTopReportsTheSameValueAgainButSendsNoMoreMidi)
 {
     auto control = makeControl(knobByte);

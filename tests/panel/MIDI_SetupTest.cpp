@@ -1,8 +1,11 @@
 #include "SettingsWindowTestSupport.h"
 
+#include "controls/OnScreenWindow.h"
 #include "controls/pages/deleteAfterClick.h"
 #include "panel/MIDI_Setup.h"
 #include "support/MessagePump.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -285,6 +288,44 @@ TEST_P(MIDI_SetupTest, GlobalsTwiceOpensThePanelBelowAndClosesItAtOnce)
     click(*globals);
     EXPECT_TRUE(window->globalsShown);
     EXPECT_FALSE(window->noteLabel->isVisible());
+}
+
+TEST_P(MIDI_SetupTest, TheKeyPictureHidesWhileTheGlobalSettingsPanelIsOpen)
+{
+    // On screen, so the areas asked to be repainted can be seen.
+    OnScreenWindow screen(800, 720);
+    screen.addAndMakeVisible(*window);
+    const juce::Rectangle<float> title { 422.0f, 290.0f, 300.0f, 22.0f };
+    // The "Oct+" key, past the right edge (760) of the global settings panel.
+    const juce::Rectangle<int> octaveUpKey { 765, 332, 30, 32 };
+    const auto keysPainted = [this] {
+        const auto recorder = recordPaintOf(*window);
+        return (int) std::count_if(recorder->fills.begin(), recorder->fills.end(),
+                                   [](const auto& fill) { return fill.colour == juce::Colour(0xff7d7d7d); });
+    };
+    const auto repainted = [&screen](juce::Rectangle<int> area) {
+        return std::any_of(screen.repaints.begin(), screen.repaints.end(), [area](auto r) { return r.contains(area); });
+    };
+    ASSERT_EQ(keysPainted(), 16);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        screen.repaints.clear();
+        click(*window->globalsButton);
+        ASSERT_TRUE(window->globalsShown);
+        EXPECT_EQ(keysPainted(), 0);
+        EXPECT_EQ(textIn(*recordPaintOf(*window), title), "");
+        EXPECT_TRUE(repainted(octaveUpKey)) << "the part outside the panel goes at once";
+
+        screen.repaints.clear();
+        click(*window->globalsButton);
+        ASSERT_FALSE(window->globalsShown);
+        EXPECT_EQ(keysPainted(), 16);
+        EXPECT_EQ(textIn(*recordPaintOf(*window), title), "Computer Key Assignment (Shift+):");
+        EXPECT_TRUE(repainted(octaveUpKey));
+    }
+    screen.removeChildComponent(window.get());
 }
 
 TEST_P(MIDI_SetupTest, CloseIconClosesThePanelAHundredMillisecondsLater)

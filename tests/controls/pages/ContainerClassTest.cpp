@@ -308,7 +308,11 @@ TEST_F(ContainerClassTest, PaintShowsTheMatchesWithTheirNumbersAndCategories)
     EXPECT_EQ(rowText(*recorder, 284, 345.0f, 400.0f), "") << "the highlighted number shows in its field";
     EXPECT_EQ(rowText(*recorder, 284, 714.0f, 1000.0f), categoryText(5));
     EXPECT_EQ(rowText(*recorder, 318, 404.0f, 700.0f), "bright");
-    EXPECT_EQ(rowText(*recorder, 20, 20.0f, 320.0f), "To search: Use Option + + letter keys.");
+#if JUCE_MAC
+    EXPECT_EQ(rowText(*recorder, 20, 20.0f, 320.0f), "To search: Use Option + letter keys.");
+#else
+    EXPECT_EQ(rowText(*recorder, 20, 20.0f, 320.0f), "To search: Use Alt + letter keys.");
+#endif
 }
 
 TEST_F(ContainerClassTest, TheGroupsAreReadOnlyBetweenTheStoresOfAnotherThread)

@@ -120,6 +120,31 @@ TEST(CorButton, APressAndReleaseWithoutADragEndAtTheStartSize)
     EXPECT_EQ(c.corner.deltaY, 0);
 }
 
+TEST(CorButton, WithTheOwnerLayingOutBetweenStepsTheReleaseEndsAtTheLastStepsSize)
+{
+    // The panel host moves the corner with its bottom and writes its new height as the start
+    // size after every step; the mouse positions reach the corner where it is at that moment.
+    Corner c;
+    const int pressY = 335; // in the host, 5 pixels into the corner
+    const auto at = [&c](int hostY) { return (float) (hostY - c.corner.getY()); };
+    const auto layOut = [&c] {
+        c.reports();
+        c.corner.setTopLeftPosition(950, c.corner.newHeight);
+        c.corner.startHeight = c.corner.newHeight;
+    };
+
+    c.press(45.0f, at(pressY));
+    for (const int way : { 20, 40, 33 })
+    {
+        c.drag(45.0f, at(pressY + way));
+        layOut();
+    }
+    EXPECT_EQ(c.corner.newHeight, 363);
+    c.release(45.0f, at(pressY + 33));
+
+    EXPECT_EQ(c.reports().back(), (Report { 322, 1000, 363 }));
+}
+
 TEST(CorButton, APressOnThePercentageStartsNoDrag)
 {
     for (const float x : { 0.0f, 20.0f, 38.0f })
