@@ -53,8 +53,9 @@ public:
         savePresetFile = 21
     };
 
-    // Question codes of the overlay: the rename, and a notice that only needs its OK.
-    enum Question { noticeCode = 0, renameCode = 1203 };
+    // Question codes of the overlay: the rename, "Replace it?" before a save (its id the SAVE
+    // menu's item), and a notice that only needs its OK.
+    enum Question { noticeCode = 0, renameCode = 1203, replaceCode = 1792 };
 
     static constexpr juce::uint32 background = 0xff373535;
     static constexpr int numPresets = 40;
@@ -107,6 +108,8 @@ public:
     int readProgramGroupFile(FileMan& reader);
     bool writePresetFile(const juce::File& file);
     bool writeBankFile(const juce::File& file);
+    // SAVE's item (saveBankFile or savePresetFile) written to the file.
+    bool writeSaveItem(int itemId, const juce::File& file);
 
     // Shows a notice on the page with an OK button.
     void showNotice(const juce::String& message);
@@ -132,9 +135,12 @@ private:
     // Replaces the file by the block, atomically; says on the page when that failed.
     bool writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what);
     int hostSlot();
+    void askToReplace(const juce::File& file, int itemId);
 
     // The file dialog waiting for the user's answer.
     std::unique_ptr<FileMan> fileDialog;
+    // The file of the save waiting for the answer to "Replace it?".
+    juce::File pendingSaveFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Plugin_Bank)
 };

@@ -294,6 +294,58 @@ TEST_F(Plugin_BankTest, AFailedWriteKeepsTheTargetAndSaysSo)
     EXPECT_EQ(fileContent(file), bytesOf(state));
 }
 
+TEST_F(Plugin_BankTest, SavingOntoAnExistingFileTheDialogDidNotAskAboutAsksFirst)
+{
+    processor->setCurrentProgram(7);
+    const ByteArray old(3000, 0x42);
+
+    const struct
+    {
+        int item;
+        const char* extension;
+        bool yes;
+    } cases[] = {
+        { Plugin_Bank::saveBankFile, ".fxb", false },
+        { Plugin_Bank::saveBankFile, ".fxb", true },
+        { Plugin_Bank::savePresetFile, ".fxp", false },
+        { Plugin_Bank::savePresetFile, ".fxp", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.extension) + (c.yes ? ", YES" : ", NO"));
+        choose(Plugin_Bank::saveButton, c.item);
+        // "<proposed name>.<extension>" exists; the dialog answers with the proposed name, and the
+        // extension is added after it.
+        const auto proposed = dialogs.lastRequest().initialFile.getFileName();
+        EXPECT_EQ(proposed, c.item == Plugin_Bank::saveBankFile ? "Prophet 5 Preset Bank" : "Entry 7");
+        const auto existing = folder.file(proposed + c.extension);
+        writeFile(existing, old);
+        ASSERT_TRUE(dialogs.choose(folder.file(proposed)));
+
+        EXPECT_EQ(notice(), "\"" + existing.getFileName() + "\" already exists. Replace it?");
+        EXPECT_EQ(fileContent(existing), old) << "nothing written before the answer";
+        auto& button = c.yes ? page->inputOverlay->confirmButton : page->inputOverlay->noButton;
+        ASSERT_TRUE(button.isVisible());
+        button.mouseDown(MouseEvents::at(button, 5, 5));
+        EXPECT_FALSE(noticeShown());
+
+        juce::MemoryBlock state;
+        if (c.item == Plugin_Bank::saveBankFile)
+            processor->getStateInformation(state);
+        else
+            processor->getCurrentProgramStateInformation(state);
+        EXPECT_EQ(fileContent(existing), c.yes ? bytesOf(state) : old);
+    }
+
+    // A file the dialog itself asked about is replaced at once.
+    const auto asked = folder.file("asked.fxb");
+    writeFile(asked, old);
+    choose(Plugin_Bank::saveButton, Plugin_Bank::saveBankFile);
+    ASSERT_TRUE(dialogs.choose(asked));
+    EXPECT_FALSE(noticeShown());
+    EXPECT_NE(fileContent(asked), old);
+}
+
 TEST_F(Plugin_BankTest, GroupFilesReplaceOnlyTheirProgramsAndAtMostForty)
 {
     const struct
