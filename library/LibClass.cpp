@@ -440,7 +440,8 @@ void LibClass::reportWriteFailure(const juce::File& file)
 void LibClass::askToReplace(const juce::File& file, std::function<void(bool replace)> answer)
 {
     pendingReplace = std::move(answer);
-    showMessageBox(FileMan::replaceQuestion(file), {}, "YES", "NO", replaceCode, 0);
+    // NO in the cancel button's place, so the two buttons stand centred.
+    showMessageBox(FileMan::replaceQuestion(file), "NO", "YES", {}, replaceCode, 0);
 }
 
 void LibClass::answerReplaceQuestion(bool replace)

@@ -279,8 +279,9 @@ void Plugin_Bank::saveMenuChosen(int itemId)
 void Plugin_Bank::askToReplace(const juce::File& file, int itemId)
 {
     pendingSaveFile = file;
+    // NO in the cancel button's place, so the two buttons stand centred.
     TextInputCont::openOver(inputOverlay, *this, *this, false)
-        .show(FileMan::replaceQuestion(file), {}, {}, "YES", "NO", -1, replaceCode, itemId);
+        .show(FileMan::replaceQuestion(file), {}, "NO", "YES", {}, -1, replaceCode, itemId);
 }
 
 //==============================================================================

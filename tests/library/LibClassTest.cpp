@@ -443,9 +443,9 @@ TEST_F(LibClassTest, SavingOntoAnExistingFileTheDialogDidNotAskAboutAsksFirst)
         bool replaced;
     };
     const Case cases[] = {
-        { "SAVE, NO", LibClass::saveButton, Answer::decline, false },
+        { "SAVE, NO", LibClass::saveButton, Answer::cancel, false },
         { "SAVE, YES", LibClass::saveButton, Answer::confirm, true },
-        { "save before a replacing import, NO", LibClass::loadButton, Answer::decline, false },
+        { "save before a replacing import, NO", LibClass::loadButton, Answer::cancel, false },
         { "save before a replacing import, YES", LibClass::loadButton, Answer::confirm, true },
     };
     for (const auto& c : cases)
@@ -468,8 +468,9 @@ TEST_F(LibClassTest, SavingOntoAnExistingFileTheDialogDidNotAskAboutAsksFirst)
         ASSERT_TRUE(dialogs.choose(folder.file(dialogs.lastRequest().initialFile.getFileName())));
 
         EXPECT_EQ(question(), "\"Untitled.p5_l\" already exists. Replace it? ");
-        EXPECT_TRUE(page->inputOverlay->confirmButton.isVisible());
-        EXPECT_TRUE(page->inputOverlay->noButton.isVisible());
+        EXPECT_EQ(page->inputOverlay->confirmButton.caption, "YES");
+        EXPECT_EQ(page->inputOverlay->cancelButton.caption, "NO");
+        EXPECT_FALSE(page->inputOverlay->noButton.isVisible());
         EXPECT_EQ(libtest::fileContent(existing), fiftyEntries) << "nothing written before the answer";
         answer(c.answer);
 

@@ -382,7 +382,9 @@ TEST_F(Plugin_BankTest, SavingOntoAnExistingFileTheDialogDidNotAskAboutAsksFirst
 
         EXPECT_EQ(notice(), "\"" + existing.getFileName() + "\" already exists. Replace it?");
         EXPECT_EQ(fileContent(existing), old) << "nothing written before the answer";
-        auto& button = c.yes ? page->inputOverlay->confirmButton : page->inputOverlay->noButton;
+        EXPECT_EQ(page->inputOverlay->confirmButton.caption, "YES");
+        EXPECT_EQ(page->inputOverlay->cancelButton.caption, "NO");
+        auto& button = c.yes ? page->inputOverlay->confirmButton : page->inputOverlay->cancelButton;
         ASSERT_TRUE(button.isVisible());
         button.mouseDown(MouseEvents::at(button, 5, 5));
         EXPECT_FALSE(noticeShown());
