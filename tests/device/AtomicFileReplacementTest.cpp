@@ -18,15 +18,6 @@ juce::MemoryBlock blockOf(const char* text)
     return juce::MemoryBlock(text, std::strlen(text));
 }
 
-juce::StringArray namesIn(const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& f : folder.findChildFiles(juce::File::findFilesAndDirectories, false))
-        names.add(f.getFileName());
-    names.sort(false);
-    return names;
-}
-
 // A temporary as a killed write leaves it, last touched `secondsAgo`.
 juce::File leftover(const juce::File& file, const char* suffix, int secondsAgo)
 {
@@ -80,7 +71,7 @@ TEST_F(AtomicFileReplacementTest, ALinkedFileIsReplacedWhereItLivesAndTheLinkSta
     EXPECT_TRUE(hop.isSymbolicLink());
     EXPECT_EQ(AtomicFileReplacement::followLinks(link), elsewhere);
     EXPECT_EQ(fileBytes(elsewhere), ascii("new content"));
-    EXPECT_EQ(namesIn(elsewhere.getParentDirectory()), juce::StringArray({ "bank.dat" })) << "no temporary left";
+    EXPECT_EQ(filesIn(elsewhere.getParentDirectory()), juce::StringArray({ "bank.dat" })) << "no temporary left";
 
     // A link that points at nothing yet creates the file it names.
     const auto dangling = settingsFolder().getChildFile("dangling.dat");
@@ -103,7 +94,7 @@ TEST_F(AtomicFileReplacementTest, AReadOnlyFileIsNotReplaced)
     EXPECT_FALSE(writeBlockToFile(blockOf("replacement"), file));
     EXPECT_EQ(fileBytes(file), ascii("locked by the user"));
     EXPECT_FALSE(file.hasWriteAccess());
-    EXPECT_EQ(namesIn(settingsFolder()), juce::StringArray({ "v5erarav.dat" }));
+    EXPECT_EQ(filesIn(settingsFolder()), juce::StringArray({ "v5erarav.dat" }));
     file.setReadOnly(false);
 }
 
@@ -129,7 +120,7 @@ TEST_F(AtomicFileReplacementTest, AnUnfinishedReplacementLeavesTheFileAndNoTempo
         EXPECT_EQ(fileBytes(file), ascii("before")) << "nothing shows before the commit";
     }
     EXPECT_EQ(fileBytes(file), ascii("before"));
-    EXPECT_EQ(namesIn(settingsFolder()), juce::StringArray({ "vuzadoz5plports.dat" }));
+    EXPECT_EQ(filesIn(settingsFolder()), juce::StringArray({ "vuzadoz5plports.dat" }));
 
     AtomicFileReplacement replacement(file);
     ASSERT_TRUE(replacement.write("after", 5));
