@@ -1,5 +1,7 @@
 #include "device/SettingsFiles.h"
 
+#include "device/AtomicFileReplacement.h"
+
 namespace
 {
 juce::File userApplicationDataFolder()
@@ -26,6 +28,8 @@ juce::File portsFilePath() { return settingsFolder().getChildFile("vuzadoz5plpor
 
 juce::MemoryBlock readFileIfExists(const juce::File& file)
 {
+    AtomicFileReplacement::removeLeftovers(file);
+
     juce::MemoryBlock content;
     if (file.existsAsFile())
         file.loadFileAsData(content);
@@ -34,28 +38,8 @@ juce::MemoryBlock readFileIfExists(const juce::File& file)
 
 bool writeBlockToFile(const juce::MemoryBlock& block, const juce::File& file)
 {
-    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::TemporaryFile temporary(file);
-    {
-        juce::FileOutputStream out(temporary.getFile(), 8192);
-        if (out.failedToOpen())
-            return false;
-
-        if (block.getSize() > 0 && ! out.write(block.getData(), block.getSize()))
-            return false;
-
-        out.flush();
-        if (! out.getStatus().wasOk())
-            return false;
-    }
-
-    // A short write (a full disk, a file-size limit) does not always show in the stream's status.
-    if (temporary.getFile().getSize() != (juce::int64) block.getSize())
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    AtomicFileReplacement replacement(file);
+    return replacement.write(block.getData(), block.getSize()) && replacement.commit();
 }
 
 int detectHostFromPath(const juce::String& hostApplicationPath)

@@ -10,13 +10,16 @@ juce::File settingsFilePath();  // "v5erarav.dat", the settings record
 juce::File banksFilePath();     // "De5_data.dat", the ten program groups
 juce::File portsFilePath();     // "vuzadoz5plports.dat", the chosen port names
 
-// The whole content of the file when it exists and is no folder, else an empty block.
+// The whole content of the file when it exists and is no folder, else an empty block. Before
+// reading, the temporaries that killed writes of the file left beside it are removed
+// (AtomicFileReplacement::removeLeftovers).
 juce::MemoryBlock readFileIfExists(const juce::File& file);
 
 // Replaces the file's content by the block (an empty block leaves an empty file), creating the
-// folder when it is missing. The block is written to a temporary file beside the target, which
-// is renamed over the target only once every byte is on disk: a failed or interrupted write
-// leaves the previous file whole. Returns false when the file could not be replaced.
+// folder when it is missing, with AtomicFileReplacement: a failed or interrupted write leaves the
+// previous file whole, a symbolic link is followed (the file it leads to is replaced), and a
+// read-only file is not replaced. Returns false when the file could not be replaced; the caller
+// tells the user where there is one to tell.
 bool writeBlockToFile(const juce::MemoryBlock& block, const juce::File& file);
 
 // The code of the host application (6 for Logic, whose latency the engine compensates),

@@ -14,6 +14,7 @@
 #include "controls/widgets/GridListener.h"
 #include "controls/widgets/kelbutListener.h"
 #include "device/stateListener.h"
+#include "editor/EditorMessageBox.h"
 #include "library/FileMan.h"
 #include "model/ByteArray.h"
 #include "model/DSI_Program.h"
@@ -246,6 +247,10 @@ public:
     void cancelTransfer();
     // The bank grid lists its content again (the group's data changed).
     void refreshBankGrid();
+    // After a save dialog of fileMan was confirmed: writes the bytes to the chosen file, asking
+    // first in the message box when that would replace a file the dialog did not ask about (NO
+    // writes nothing). A write that fails is shown in the message box, naming `what` was saved.
+    void saveToChosenFile(const ByteArray& bytes, const juce::String& what);
     // " User 1" .. " Factory 5": the group names of the bank page's FILE menu.
     static juce::String bankFileGroupName(int group);
     // "User Group 1" .. "Factory Group 5": the group names of its MIDI menu.
@@ -280,6 +285,8 @@ public:
     // Not owned; the engine is reached through it.
     VarnexAudioProcessor* processor = nullptr;
     FileMan fileMan;
+    // Notices and questions about the editor's own files.
+    EditorMessageBox messageBox { *this };
     juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
 
     std::unique_ptr<AppBar> appBar;

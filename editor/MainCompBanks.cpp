@@ -68,11 +68,6 @@ juce::String slotNameOf(MidiCntrState& state, int group, int slot)
     const juce::ScopedLock sl(state.lock);
     return state.groups[group]->slotName(slot);
 }
-
-bool writeFile(const ByteArray& bytes, const juce::File& file)
-{
-    return writeBlockToFile(juce::MemoryBlock(bytes.data(), bytes.size()), file);
-}
 } // namespace
 
 juce::String MainComp::bankFileGroupName(int group)
@@ -84,6 +79,20 @@ juce::String MainComp::bankMidiGroupName(int group)
 {
     return group <= lastUserGroup ? "User Group " + juce::String(group + 1)
                                   : "Factory Group " + juce::String(group - lastUserGroup);
+}
+
+void MainComp::saveToChosenFile(const ByteArray& bytes, const juce::String& what)
+{
+    const auto file = fileMan.chosenFile;
+    auto write = [this, bytes, file, what] {
+        if (! writeBlockToFile(juce::MemoryBlock(bytes.data(), bytes.size()), file))
+            messageBox.show(FileMan::writeFailure(what, file));
+    };
+
+    if (fileMan.replacesUnconfirmedFile())
+        messageBox.ask(FileMan::replaceQuestion(file), write);
+    else
+        write();
 }
 
 void MainComp::refreshBankGrid()
@@ -225,7 +234,7 @@ void MainComp::applyBankFileMenu(int id)
                 const auto dump = DSI_Program::packProgramDump(group, slot, slotCopy(engine(), group, slot));
                 file.insert(file.end(), dump.begin(), dump.end());
             }
-            writeFile(file, fileMan.chosenFile);
+            saveToChosenFile(file, "The program group");
         });
     }
 }
@@ -351,8 +360,8 @@ void MainComp::applySlotMenu(int group, int slot, int id)
             fileMan.browseForFile(FileMan::saveMode, FileKind::saveSingleProgram,
                                   slotNameOf(engine(), group, slot).trim(), [this, group, slot](bool confirmed) {
                                       if (confirmed)
-                                          writeFile(DSI_Program::packEditBufferDump(slotCopy(engine(), group, slot)),
-                                                    fileMan.chosenFile);
+                                          saveToChosenFile(DSI_Program::packEditBufferDump(slotCopy(engine(), group, slot)),
+                                                           "The program");
                                   });
             break;
 

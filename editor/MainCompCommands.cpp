@@ -1,7 +1,6 @@
 #include "editor/MainComp.h"
 
 #include "device/EventCode.h"
-#include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileKind.h"
 #include "model/ProgramConstants.h"
@@ -285,8 +284,8 @@ void MainComp::applyFileMenu(int id)
                                   [this](bool confirmed) {
                                       if (! confirmed)
                                           return;
-                                      const auto dump = DSI_Program::packEditBufferDump(padded(currentProgramCopy()));
-                                      writeBlockToFile(juce::MemoryBlock(dump.data(), dump.size()), fileMan.chosenFile);
+                                      saveToChosenFile(DSI_Program::packEditBufferDump(padded(currentProgramCopy())),
+                                                       "The program");
                                   });
             break;
         }

@@ -27,4 +27,8 @@ public:
 
     // Tells the user something about a file (a refused read); shown without waiting.
     virtual void tell(const juce::String& title, const juce::String& message) = 0;
+
+    // Whether a save dialog of this runner has already asked the user before answering with a file
+    // that exists. When it has not, the file helper's caller asks (FileMan::replacesUnconfirmedFile).
+    virtual bool confirmsReplacing() const { return false; }
 };

@@ -115,6 +115,7 @@ void FileMan::browseForFile(int mode, int kind, const juce::String& defaultName,
 
 bool FileMan::acceptChoice(int mode, const juce::File& chosen)
 {
+    unconfirmedReplacement = false;
     if (chosen == juce::File())
         return false;
 
@@ -123,7 +124,20 @@ bool FileMan::acceptChoice(int mode, const juce::File& chosen)
     if (mode == saveMode && chosen.getFileExtension().length() <= 2 && ! patterns.isEmpty())
         chosenFile = juce::File(chosen.getFullPathName() + patterns[0].substring(1));
 
+    // The dialog asked about the name the user confirmed, not about the one with the extension.
+    unconfirmedReplacement = mode == saveMode && chosenFile.existsAsFile()
+                             && (chosenFile != chosen || ! runner.confirmsReplacing());
     return true;
+}
+
+juce::String FileMan::replaceQuestion(const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" already exists. Replace it?";
+}
+
+juce::String FileMan::writeFailure(const juce::String& what, const juce::File& file)
+{
+    return what + " could not be written to \"" + file.getFileName() + "\"; nothing was changed.";
 }
 
 void FileMan::loadSingleProgram(Done onDone)

@@ -50,6 +50,16 @@ public:
     // 2 characters gets the first pattern's extension appended ("Bank" -> "Bank.fxb").
     bool acceptChoice(int mode, const juce::File& chosen);
 
+    // After a confirmed save dialog: whether chosenFile names an existing file that the dialog did
+    // not ask about, because the extension was appended after it answered or because the dialog
+    // does not ask before replacing. The caller must then ask (replaceQuestion) before writing.
+    bool replacesUnconfirmedFile() const noexcept { return unconfirmedReplacement; }
+
+    // The question the pages and the editor ask before replacing such a file.
+    static juce::String replaceQuestion(const juce::File& file);
+    // What they show when `what` ("The preset", "The program group" ...) could not be written.
+    static juce::String writeFailure(const juce::String& what, const juce::File& file);
+
     // Empties messageData, asks for a single program file (FileKind::singleProgram) and reads
     // it with readSingleProgram.
     void loadSingleProgram(Done onDone);
@@ -91,6 +101,7 @@ private:
 
     std::unique_ptr<FileDialogRunner> ownRunner;
     FileDialogRunner& runner;
+    bool unconfirmedReplacement = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FileMan)
 };

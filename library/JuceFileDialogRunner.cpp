@@ -26,3 +26,12 @@ void JuceFileDialogRunner::tell(const juce::String& title, const juce::String& m
 {
     juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message);
 }
+
+bool JuceFileDialogRunner::confirmsReplacing() const
+{
+   #if JUCE_MAC || JUCE_WINDOWS
+    return true;
+   #else
+    return false;
+   #endif
+}

@@ -16,6 +16,10 @@ public:
 
     void run(const Request& request, std::function<void(const juce::File& chosen)> onDone) override;
     void tell(const juce::String& title, const juce::String& message) override;
+    // The macOS and Windows save panels ask before they answer with an existing file. On Linux the
+    // dialog is whichever helper program JUCE finds (zenity, kdialog) or JUCE's own box, and not
+    // every one is sure to ask, so the caller asks itself.
+    bool confirmsReplacing() const override;
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

@@ -229,7 +229,7 @@ bool KelFile::loadLibraryFile(const juce::File& file)
     return true;
 }
 
-void KelFile::saveLibraryAs(std::function<void(SaveResult, const juce::File&)> done)
+void KelFile::saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done)
 {
     if (entryTotal() == 0)
     {
@@ -239,21 +239,31 @@ void KelFile::saveLibraryAs(std::function<void(SaveResult, const juce::File&)> d
     }
 
     saveDialog = std::make_unique<FileMan>();
-    saveDialog->browseForFile(FileMan::saveMode, FileKind::saveProgramLibrary, "Untitled",
-                              [self = juce::Component::SafePointer<KelFile>(this), done = std::move(done)](bool confirmed) {
-                                  if (self == nullptr)
-                                      return;
-                                  if (! confirmed)
-                                  {
-                                      if (done)
-                                          done(SaveResult::cancelled, {});
-                                      return;
-                                  }
-                                  const auto file = self->saveDialog->chosenFile;
-                                  const bool written = self->writeLibraryFile(file);
-                                  if (done)
-                                      done(written ? SaveResult::saved : SaveResult::failed, file);
-                              });
+    saveDialog->browseForFile(
+        FileMan::saveMode, FileKind::saveProgramLibrary, "Untitled",
+        [self = juce::Component::SafePointer<KelFile>(this), askToReplace = std::move(askToReplace), done = std::move(done)](bool confirmed) {
+            if (self == nullptr)
+                return;
+
+            const auto file = self->saveDialog->chosenFile;
+            auto writeOrCancel = [self, file, done](bool write) {
+                if (self == nullptr)
+                    return;
+                const auto result = ! write ? SaveResult::cancelled
+                                            : self->writeLibraryFile(file) ? SaveResult::saved : SaveResult::failed;
+                if (done)
+                    done(result, result == SaveResult::cancelled ? juce::File() : file);
+            };
+
+            if (! confirmed)
+                writeOrCancel(false);
+            else if (! self->saveDialog->replacesUnconfirmedFile())
+                writeOrCancel(true);
+            else if (askToReplace) // nothing replaces a file the user was not asked about
+                askToReplace(file, writeOrCancel);
+            else
+                writeOrCancel(false);
+        });
 }
 
 //==============================================================================

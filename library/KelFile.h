@@ -86,11 +86,17 @@ public:
     bool loadLibraryFile(const juce::File& file);
 
     enum class SaveResult { saved, cancelled, failed };
+    using SaveDone = std::function<void(SaveResult, const juce::File&)>;
+    // Asks the user whether to replace the file and later calls the answer once with the choice
+    // (or never, when the asker went first).
+    using ReplaceQuestion = std::function<void(const juce::File& file, std::function<void(bool replace)> answer)>;
+
     // Asks for a file ("Save Prophet~5/10 Program Library", "*.p5_l", proposed name "Untitled")
-    // and writes the library there; done is called once with the outcome and the file (none when
-    // cancelled), unless this list is deleted first. An empty library asks nothing and reports
-    // cancelled.
-    void saveLibraryAs(std::function<void(SaveResult, const juce::File&)> done);
+    // and writes the library there. When the file exists and the dialog did not ask about it (the
+    // extension was added after it), askToReplace asks first and NO counts as a cancel. done is
+    // called once with the outcome and the file (none when cancelled), unless this list is
+    // deleted first. An empty library asks nothing and reports cancelled.
+    void saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done);
 
     // The number of entries in the library.
     int entryTotal() const noexcept;

@@ -1,5 +1,6 @@
 #include "library/LibClass.h"
 
+#include "device/AtomicFileReplacement.h"
 #include "device/PluginStateLayout.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
@@ -8,6 +9,8 @@
 #include "model/Bank_Program.h"
 #include "model/ProgramConstants.h"
 #include "model/ProgramName.h"
+
+#include <utility>
 
 namespace
 {
@@ -113,6 +116,7 @@ LibClass::~LibClass()
 
 void LibClass::loadDefaultLibrary()
 {
+    AtomicFileReplacement::removeLeftovers(defaultLibraryFile());
     list->loadLibraryFile(defaultLibraryFile());
 }
 
@@ -433,10 +437,27 @@ void LibClass::reportWriteFailure(const juce::File& file)
                    "OK", noticeCode, 0);
 }
 
+void LibClass::askToReplace(const juce::File& file, std::function<void(bool replace)> answer)
+{
+    pendingReplace = std::move(answer);
+    // NO in the cancel button's place, so the two buttons stand centred.
+    showMessageBox(FileMan::replaceQuestion(file), "NO", "YES", {}, replaceCode, 0);
+}
+
+void LibClass::answerReplaceQuestion(bool replace)
+{
+    if (auto answer = std::exchange(pendingReplace, nullptr))
+        answer(replace);
+}
+
 void LibClass::saveThen(std::function<void()> afterSave)
 {
-    list->saveLibraryAs([self = juce::Component::SafePointer<LibClass>(this), afterSave = std::move(afterSave)](
-                            KelFile::SaveResult result, const juce::File& file) {
+    auto ask = [self = juce::Component::SafePointer<LibClass>(this)](const juce::File& file, std::function<void(bool)> answer) {
+        if (self != nullptr)
+            self->askToReplace(file, std::move(answer));
+    };
+    list->saveLibraryAs(ask, [self = juce::Component::SafePointer<LibClass>(this), afterSave = std::move(afterSave)](
+                                 KelFile::SaveResult result, const juce::File& file) {
         if (self == nullptr)
             return;
         if (result == KelFile::SaveResult::failed)
@@ -479,6 +500,10 @@ void LibClass::textMsgConfirmed(int code, int id)
     {
         addCurrentProgram();
     }
+    else if (code == replaceCode)
+    {
+        answerReplaceQuestion(true);
+    }
 
     updateButtons();
 }
@@ -493,7 +518,12 @@ void LibClass::textMsgDeclined(int code, int id)
         return;
     }
 
-    if (code == importCode && id == saveFirstId)
+    if (code == replaceCode)
+    {
+        answerReplaceQuestion(false);
+        updateButtons();
+    }
+    else if (code == importCode && id == saveFirstId)
     {
         list->commitImport(false);
         updateButtons();
@@ -505,9 +535,11 @@ void LibClass::textMsgDeclined(int code, int id)
     }
 }
 
-void LibClass::textMsgCancelled(int, int)
+void LibClass::textMsgCancelled(int code, int)
 {
     hideOverlay();
+    if (code == replaceCode)
+        answerReplaceQuestion(false);
 }
 
 void LibClass::renameSelectedEntry()

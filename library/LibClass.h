@@ -60,6 +60,7 @@ public:
         deleteCode = 1024,
         renameCode = 1280,
         addCode = 1536,
+        replaceCode = 1792,
         noticeCode = 0,
         appendId = 5,
         saveFirstId = 6
@@ -128,6 +129,8 @@ private:
     void hideOverlay();
     void commitOrAsk();
     void saveThen(std::function<void()> afterSave);
+    void askToReplace(const juce::File& file, std::function<void(bool replace)> answer);
+    void answerReplaceQuestion(bool replace);
     void reportWriteFailure(const juce::File& file);
     void updateCounts();
     ByteArray currentProgramBytes() const;
@@ -138,6 +141,8 @@ private:
 
     // The dialog of the import that waits for the user's answer.
     std::unique_ptr<FileMan> importDialog;
+    // The save waiting for the answer to "Replace it?".
+    std::function<void(bool replace)> pendingReplace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LibClass)
 };

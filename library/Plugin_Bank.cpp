@@ -1,5 +1,6 @@
 #include "library/Plugin_Bank.h"
 
+#include "device/PluginStateLayout.h"
 #include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
@@ -7,6 +8,8 @@
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
+
+#include <utility>
 
 namespace
 {
@@ -252,23 +255,33 @@ void Plugin_Bank::loadMenuChosen(int itemId)
 
 void Plugin_Bank::saveMenuChosen(int itemId)
 {
-    if (itemId == saveBankFile)
+    if (itemId == saveBankFile || itemId == savePresetFile)
     {
-        browse(FileMan::saveMode, FileKind::savePresetBank, defaultBankName,
-               [this](const juce::File& file) { writeBankFile(file); });
-    }
-    else if (itemId == savePresetFile)
-    {
-        const int slot = hostSlot();
-        juce::String name;
+        juce::String name = defaultBankName;
+        if (itemId == savePresetFile)
         {
+            const int slot = hostSlot();
             const juce::ScopedLock sl(processor.engine.lock);
             name = processor.engine.programGroup->slotName(slot).trimEnd();
         }
         // The file helper makes the proposed name a legal file name.
-        browse(FileMan::saveMode, FileKind::savePreset, name, [this](const juce::File& file) { writePresetFile(file); });
+        browse(FileMan::saveMode, itemId == saveBankFile ? FileKind::savePresetBank : FileKind::savePreset, name,
+               [this, itemId](const juce::File& file) {
+                   if (fileDialog->replacesUnconfirmedFile())
+                       askToReplace(file, itemId);
+                   else
+                       writeSaveItem(itemId, file);
+               });
     }
     updateBankButtons();
+}
+
+void Plugin_Bank::askToReplace(const juce::File& file, int itemId)
+{
+    pendingSaveFile = file;
+    // NO in the cancel button's place, so the two buttons stand centred.
+    TextInputCont::openOver(inputOverlay, *this, *this, false)
+        .show(FileMan::replaceQuestion(file), {}, "NO", "YES", {}, -1, replaceCode, itemId);
 }
 
 //==============================================================================
@@ -292,7 +305,8 @@ bool Plugin_Bank::readPresetFile(const juce::File& file)
     const auto data = readStateFile(file, PresetFileFormat::presetFileRefusal);
     if (data.empty())
         return false;
-    processor.setCurrentProgramStateInformation(data.data(), (int) data.size());
+    // The processor's program state reader takes one state exactly; what follows it is ignored.
+    processor.setCurrentProgramStateInformation(data.data(), PluginStateLayout::programStateSize);
     return true;
 }
 
@@ -326,7 +340,7 @@ bool Plugin_Bank::writeStateFile(const juce::MemoryBlock& block, const juce::Fil
 {
     if (writeBlockToFile(block, file))
         return true;
-    showNotice(what + " could not be written to \"" + file.getFileName() + "\"; the file was left as it was.");
+    showNotice(FileMan::writeFailure(what, file));
     return false;
 }
 
@@ -342,6 +356,11 @@ bool Plugin_Bank::writePresetFile(const juce::File& file)
     juce::MemoryBlock block;
     processor.getCurrentProgramStateInformation(block);
     return writeStateFile(block, file, "The preset");
+}
+
+bool Plugin_Bank::writeSaveItem(int itemId, const juce::File& file)
+{
+    return itemId == saveBankFile ? writeBankFile(file) : writePresetFile(file);
 }
 
 //==============================================================================
@@ -400,17 +419,26 @@ void Plugin_Bank::textMsgConfirmed(int code, int id)
 {
     hideOverlay();
     if (code == renameCode)
+    {
         applyPresetRename(id);
+    }
+    else if (code == replaceCode)
+    {
+        writeSaveItem(id, std::exchange(pendingSaveFile, {}));
+        updateBankButtons();
+    }
 }
 
 void Plugin_Bank::textMsgDeclined(int, int)
 {
     hideOverlay();
+    pendingSaveFile = juce::File();
 }
 
 void Plugin_Bank::textMsgCancelled(int, int)
 {
     hideOverlay();
+    pendingSaveFile = juce::File();
 }
 
 //==============================================================================

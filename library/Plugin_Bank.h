@@ -23,10 +23,11 @@ class VarnexAudioProcessor;
 // preset file, the whole bank as a bank file), RENAME, SET CURRENT and DONE. Selecting a preset
 // makes it the processor's current program at once.
 //
-// A preset file is exactly the processor's program state and a bank file exactly its bank state,
-// so either edition reads the other's files and the host's saved state. A file that is not one
-// whole such state is refused with a message on the page and changes nothing; files are written
-// atomically, and a failed write keeps the old file and says so.
+// A preset file holds the processor's program state and a bank file its bank state, so either
+// edition reads the other's files and the host's saved state. A file is taken as the processor's
+// state readers take it (PresetFileFormat); any other is refused with a message on the page and
+// changes nothing. A save asks before it replaces a file the save dialog did not ask about; files
+// are written atomically, and a failed write keeps the old file and says so.
 //
 // Menus and file dialogs are asynchronous: their answers go through plain functions
 // (loadMenuChosen, saveMenuChosen, the file readers and writers) that tests call directly.
@@ -53,8 +54,9 @@ public:
         savePresetFile = 21
     };
 
-    // Question codes of the overlay: the rename, and a notice that only needs its OK.
-    enum Question { noticeCode = 0, renameCode = 1203 };
+    // Question codes of the overlay: the rename, "Replace it?" before a save (its id the SAVE
+    // menu's item), and a notice that only needs its OK.
+    enum Question { noticeCode = 0, renameCode = 1203, replaceCode = 1792 };
 
     static constexpr juce::uint32 background = 0xff373535;
     static constexpr int numPresets = 40;
@@ -99,14 +101,16 @@ public:
     void saveMenuChosen(int itemId);
 
     // What follows a file dialog's answer. Readers refuse (with a message on the page, changing
-    // nothing) a file that is not one whole state of its kind; they return whether it was taken.
-    // Writers replace the file atomically and say so on the page when that failed.
+    // nothing) a file the processor's state reader would not take; they return whether it was
+    // taken. Writers replace the file atomically and say so on the page when that failed.
     bool readPresetFile(const juce::File& file);
     bool readBankFile(const juce::File& file);
     // Returns the number of programs copied into the working group (0: nothing changed).
     int readProgramGroupFile(FileMan& reader);
     bool writePresetFile(const juce::File& file);
     bool writeBankFile(const juce::File& file);
+    // SAVE's item (saveBankFile or savePresetFile) written to the file.
+    bool writeSaveItem(int itemId, const juce::File& file);
 
     // Shows a notice on the page with an OK button.
     void showNotice(const juce::String& message);
@@ -126,15 +130,18 @@ private:
     void hideImportDialog();
     void showRenameQuestion();
     void browse(int mode, int kind, const juce::String& defaultName, std::function<void(const juce::File&)> then);
-    // The file's bytes when it is one whole state of its kind (refusalOf says why not); otherwise
-    // a notice on the page, unless the file does not exist, and nothing.
+    // The file's bytes when the file is taken (refusalOf says why not); otherwise a notice on the
+    // page, unless the file does not exist, and nothing.
     ByteArray readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t));
     // Replaces the file by the block, atomically; says on the page when that failed.
     bool writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what);
     int hostSlot();
+    void askToReplace(const juce::File& file, int itemId);
 
     // The file dialog waiting for the user's answer.
     std::unique_ptr<FileMan> fileDialog;
+    // The file of the save waiting for the answer to "Replace it?".
+    juce::File pendingSaveFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Plugin_Bank)
 };

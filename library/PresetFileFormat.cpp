@@ -15,18 +15,13 @@ bool hasHeader(const void* data, size_t size, const juce::String& header)
 
 bool isPresetFile(const void* data, size_t size)
 {
-    return size == (size_t) PluginStateLayout::programStateSize && hasHeader(data, size, programStateHeader());
+    return size >= (size_t) PluginStateLayout::programStateSize && hasHeader(data, size, programStateHeader());
 }
 
 bool isBankFile(const void* data, size_t size)
 {
-    using namespace PluginStateLayout;
-    if (! hasHeader(data, size, bankStateHeader()))
-        return false;
-    if (size == (size_t) bankStateSize)
-        return true;
-    BankStateTrailer trailer;
-    return size == (size_t) bankStateWithTrailerSize && readBankStateTrailer(data, (int) size, trailer);
+    // The 40 programs are what the processor's bank reader needs at least.
+    return size >= (size_t) PluginStateLayout::bankCurrentProgramOffset && hasHeader(data, size, bankStateHeader());
 }
 
 juce::String presetFileRefusal(const void* data, size_t size)

@@ -56,6 +56,16 @@ inline Bytes fileBytes(const juce::File& file)
     return bytesOf(readFileIfExists(file));
 }
 
+// The names of what a folder holds (hidden files too), sorted.
+inline juce::StringArray filesIn(const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& f : folder.findChildFiles(juce::File::findFilesAndDirectories, false))
+        names.add(f.getFileName());
+    names.sort(false);
+    return names;
+}
+
 inline void writeFileBytes(const juce::File& file, const Bytes& content)
 {
     file.getParentDirectory().createDirectory();

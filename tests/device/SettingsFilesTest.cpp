@@ -23,15 +23,6 @@ juce::MemoryBlock blockOf(const Bytes& content)
 {
     return juce::MemoryBlock(content.data(), content.size());
 }
-
-juce::StringArray filesIn(const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& f : folder.findChildFiles(juce::File::findFilesAndDirectories, false))
-        names.add(f.getFileName());
-    names.sort(false);
-    return names;
-}
 } // namespace
 
 TEST_F(SettingsFiles, TheSettingsFolderLivesUnderXdgConfigHome)

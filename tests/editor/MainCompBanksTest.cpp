@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "device/EventCode.h"
+#include "device/FileSizeLimit.h"
 #include "device/SynthTestSupport.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/ProgramConstants.h"
@@ -12,6 +13,8 @@
 #include "support/RecordingMenuRunner.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using ::testing::ElementsAreArray;
 
@@ -104,6 +107,54 @@ protected:
         grid.selectedSlot = slot;
         grid.eventCode = code;
         main->gridCellEvent(&grid);
+    }
+
+    // The editor's three saves, each started up to its file dialog, with the file it writes.
+    struct Save
+    {
+        const char* what;
+        std::function<void()> start;
+        const char* extension;
+        std::function<ByteArray()> content;
+    };
+    std::vector<Save> saves()
+    {
+        return {
+            { "FILE menu's program save", [this] { main->applyFileMenu(2); }, ".p5_p",
+              [this] {
+                  const juce::ScopedLock sl(engine().lock);
+                  return DSI_Program::packEditBufferDump(engine().programGroup->currentProgram);
+              } },
+            { "slot menu's program save", [this] { gridEvent(2, 5, KelGrid::otherPopup); choose(3); }, ".p5_p",
+              [this] { return DSI_Program::packEditBufferDump(slotProgram(engine(), 2, 5)); } },
+            { "FILE menu's group save", [this] { main->bankCommand(890); choose(202); }, ".p5_b",
+              [this] {
+                  ByteArray dumps;
+                  for (int s = 0; s < 40; ++s)
+                  {
+                      const auto dump = DSI_Program::packProgramDump(2, s, slotProgram(engine(), 2, s));
+                      dumps.insert(dumps.end(), dump.begin(), dump.end());
+                  }
+                  return dumps;
+              } },
+        };
+    }
+
+    MsgCont* messageBox() const { return main->messageBox.box(); }
+
+    // A press and release on a button of the message box.
+    void clickBox(StBut& button)
+    {
+        button.mouseDown(MouseEvents::at(button, 5.0f, 5.0f));
+        button.mouseUp(MouseEvents::at(button, 5.0f, 5.0f));
+        MessagePump::dispatchPending();
+    }
+
+    static ByteArray contentOf(const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData(block);
+        return ByteArray((const juce::uint8*) block.getData(), (const juce::uint8*) block.getData() + block.getSize());
     }
 
     AnsweringFileDialogRunner files;
@@ -639,4 +690,91 @@ TEST_F(MainCompBanks, GroupFilesHoldFortyDumpsAndFillAtMostFortySlots)
         EXPECT_EQ(engine().groups[4]->data.size(), 5120u);
         EXPECT_EQ(engine().groups[4]->data, c.loads ? engine().groups[2]->data : before);
     }
+}
+
+TEST_F(MainCompBanks, EverySaveAsksBeforeReplacingAFileTheDialogDidNotAskAbout)
+{
+    const auto folder = juce::File::createTempFile("saves");
+    ASSERT_TRUE(folder.createDirectory());
+    const ByteArray old(700, 0x42);
+
+    for (const auto& save : saves())
+    {
+        for (const bool yes : { false, true })
+        {
+            SCOPED_TRACE(juce::String(save.what) + (yes ? ", YES" : ", NO"));
+            save.start();
+            ASSERT_TRUE(files.hasPending());
+            ASSERT_TRUE(files.lastRequest().save);
+            // "<proposed name>.<extension>" exists; the dialog answers with the proposed name.
+            const auto proposed = files.lastRequest().initialFile.getFileName();
+            const auto existing = folder.getChildFile(proposed + save.extension);
+            ASSERT_TRUE(existing.replaceWithData(old.data(), old.size()));
+            ASSERT_TRUE(files.choose(folder.getChildFile(proposed)));
+
+            ASSERT_NE(messageBox(), nullptr);
+            EXPECT_EQ(messageBox()->textLabel->getText(), "\"" + existing.getFileName() + "\" already exists. Replace it?");
+            EXPECT_EQ(messageBox()->okButton->label, "YES");
+            EXPECT_EQ(messageBox()->cancelButton->label, "NO");
+            EXPECT_TRUE(messageBox()->cancelButton->isVisible());
+            EXPECT_EQ(contentOf(existing), old) << "nothing written before the answer";
+
+            clickBox(yes ? *messageBox()->okButton : *messageBox()->cancelButton);
+            EXPECT_EQ(messageBox(), nullptr);
+            EXPECT_EQ(contentOf(existing), yes ? save.content() : old);
+        }
+    }
+
+    // A file the dialog itself asked about is replaced without a second question.
+    const auto asked = folder.getChildFile("asked.syx");
+    asked.replaceWithData(old.data(), old.size());
+    main->applyFileMenu(2);
+    ASSERT_TRUE(files.choose(asked));
+    EXPECT_EQ(messageBox(), nullptr);
+    EXPECT_EQ(contentOf(asked), saves()[0].content());
+
+    folder.deleteRecursively();
+}
+
+TEST_F(MainCompBanks, ASaveThatCannotBeWrittenIsShownAndKeepsWhatWasThere)
+{
+    const auto folder = juce::File::createTempFile("saves");
+    ASSERT_TRUE(folder.createDirectory());
+    const ByteArray old(700, 0x42);
+
+    for (const auto& save : saves())
+    {
+        SCOPED_TRACE(save.what);
+
+        // A folder in the way.
+        const auto blocked = folder.getChildFile(juce::String("blocked") + save.extension);
+        ASSERT_TRUE(blocked.getChildFile("inside").create());
+        save.start();
+        ASSERT_TRUE(files.choose(blocked));
+        ASSERT_NE(messageBox(), nullptr);
+        const juce::String what = juce::String(save.extension) == ".p5_b" ? "The program group" : "The program";
+        EXPECT_EQ(messageBox()->textLabel->getText(),
+                  what + " could not be written to \"" + blocked.getFileName() + "\"; nothing was changed.");
+        EXPECT_EQ(messageBox()->okButton->label, "OK");
+        EXPECT_FALSE(messageBox()->cancelButton->isVisible());
+        clickBox(*messageBox()->okButton);
+        EXPECT_EQ(messageBox(), nullptr);
+        EXPECT_TRUE(blocked.getChildFile("inside").existsAsFile());
+
+        // A full disk: the old file stays byte for byte.
+        const auto existing = folder.getChildFile(juce::String("full") + save.extension);
+        ASSERT_TRUE(existing.replaceWithData(old.data(), old.size()));
+        save.start();
+        {
+            const FileSizeLimit diskFullAfter(100);
+            ASSERT_TRUE(files.choose(existing));
+        }
+        ASSERT_NE(messageBox(), nullptr);
+        EXPECT_TRUE(messageBox()->textLabel->getText().contains("could not be written to \"" + existing.getFileName() + "\""));
+        EXPECT_EQ(contentOf(existing), old);
+        clickBox(*messageBox()->okButton);
+    }
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 2) << "no temporary file left";
+
+    folder.deleteRecursively();
 }

@@ -166,6 +166,50 @@ TEST_F(FileManTest, ASaveNameWithAShortExtensionGetsTheKindsExtension)
     }
 }
 
+TEST_F(FileManTest, ASaveOntoAnExistingFileTheDialogDidNotAskAboutIsFlagged)
+{
+    write("Untitled.p5_l", text("fifty entries"));
+    write("Bank.fxb", text("a bank"));
+    ASSERT_TRUE(folder.getChildFile("Folder.p5_l").createDirectory());
+
+    struct Row
+    {
+        int mode, kind;
+        const char* answered;
+        bool dialogAsks; // the dialog asks before answering with an existing file
+        bool unconfirmed;
+    };
+    const Row rows[] = {
+        { FileMan::saveMode, 104, "Untitled", true, true },       // the extension made it an existing file
+        { FileMan::saveMode, 104, "Untitled.p5_l", true, false }, // the dialog asked about it
+        { FileMan::saveMode, 104, "Untitled.p5_l", false, true }, // ... or did not
+        { FileMan::saveMode, 104, "New", true, false },
+        { FileMan::saveMode, 104, "New", false, false },
+        { FileMan::saveMode, 110, "Bank", true, true },
+        { FileMan::saveMode, 104, "Folder", false, false }, // no file to replace: the write fails instead
+        { FileMan::openMode, 10, "Bank.fxb", false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(juce::String(row.answered) + (row.dialogAsks ? ", dialog asks" : ", dialog does not ask"));
+        runner.asksBeforeReplacing = row.dialogAsks;
+        files.browseForFile(row.mode, row.kind, "Untitled", {});
+        ASSERT_TRUE(runner.choose(folder.getChildFile(row.answered)));
+        EXPECT_EQ(files.replacesUnconfirmedFile(), row.unconfirmed);
+    }
+
+    // A cancel clears it.
+    files.browseForFile(FileMan::saveMode, 104, "Untitled", {});
+    runner.choose(folder.getChildFile("Untitled"));
+    ASSERT_TRUE(files.replacesUnconfirmedFile());
+    files.browseForFile(FileMan::saveMode, 104, "Untitled", {});
+    runner.cancel();
+    EXPECT_FALSE(files.replacesUnconfirmedFile());
+
+    EXPECT_EQ(FileMan::replaceQuestion(folder.getChildFile("Untitled.p5_l")), "\"Untitled.p5_l\" already exists. Replace it?");
+}
+
 TEST_F(FileManTest, ACancelledDialogAnswersFalseAndKeepsTheChosenFile)
 {
     files.browseForFile(FileMan::openMode, FileKind::programGroup, {}, {});

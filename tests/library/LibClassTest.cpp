@@ -9,6 +9,7 @@
 #include "support/RecordingMenuRunner.h"
 
 #include <set>
+#include <unistd.h>
 
 namespace
 {
@@ -426,6 +427,108 @@ TEST_F(LibClassTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     answer(Answer::confirm);
     ASSERT_TRUE(dialogs.choose(blocked));
     EXPECT_EQ(list().library, old);
+}
+
+TEST_F(LibClassTest, SavingOntoAnExistingFileTheDialogDidNotAskAboutAsksFirst)
+{
+    const auto library = entries(3);
+    const auto existing = folder.file("Untitled.p5_l");
+    const auto fiftyEntries = libtest::libraryImage(entries(50, 100));
+
+    struct Case
+    {
+        const char* what;
+        int command; // the button, or the import whose "Save the Current Library?" saves first
+        Answer::Kind answer;
+        bool replaced;
+    };
+    const Case cases[] = {
+        { "SAVE, NO", LibClass::saveButton, Answer::cancel, false },
+        { "SAVE, YES", LibClass::saveButton, Answer::confirm, true },
+        { "save before a replacing import, NO", LibClass::loadButton, Answer::cancel, false },
+        { "save before a replacing import, YES", LibClass::loadButton, Answer::confirm, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setLibrary(library);
+        libtest::writeFile(existing, fiftyEntries);
+
+        if (c.command == LibClass::saveButton)
+        {
+            click(LibClass::saveButton);
+        }
+        else
+        {
+            load(105);
+            answer(Answer::decline); // "Append Programs?"
+            answer(Answer::confirm); // "Save the Current Library?"
+        }
+        // The dialog answers with the name it proposed; the extension is added after it.
+        ASSERT_TRUE(dialogs.choose(folder.file(dialogs.lastRequest().initialFile.getFileName())));
+
+        EXPECT_EQ(question(), "\"Untitled.p5_l\" already exists. Replace it? ");
+        EXPECT_EQ(page->inputOverlay->confirmButton.caption, "YES");
+        EXPECT_EQ(page->inputOverlay->cancelButton.caption, "NO");
+        EXPECT_FALSE(page->inputOverlay->noButton.isVisible());
+        EXPECT_EQ(libtest::fileContent(existing), fiftyEntries) << "nothing written before the answer";
+        answer(c.answer);
+
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(libtest::fileContent(existing), c.replaced ? libtest::libraryImage(library) : fiftyEntries);
+        // A library that was to be replaced by the import is replaced only once it is saved.
+        if (c.command == LibClass::loadButton)
+        {
+            EXPECT_EQ(list().library == library, ! c.replaced);
+        }
+    }
+
+    // A name the dialog itself asked about is written at once.
+    setLibrary(library);
+    libtest::writeFile(existing, fiftyEntries);
+    click(LibClass::saveButton);
+    ASSERT_TRUE(dialogs.choose(existing));
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(libtest::fileContent(existing), libtest::libraryImage(library));
+}
+
+TEST_F(LibClassTest, ALinkedLibraryFileIsReplacedThroughTheLinkAndAReadOnlyOneIsKept)
+{
+    setLibrary(entries(4));
+    const auto real = folder.file("real/Mine.p5_l");
+    libtest::writeFile(real, libtest::libraryImage(entries(2, 30)));
+    const auto link = folder.file("Mine.p5_l");
+    ASSERT_TRUE(real.createSymbolicLink(link, true));
+
+    click(LibClass::saveButton);
+    ASSERT_TRUE(dialogs.choose(link));
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(link.isSymbolicLink());
+    EXPECT_EQ(libtest::fileContent(real), libtest::libraryImage(entries(4)));
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+
+    ASSERT_TRUE(real.setReadOnly(true));
+    setLibrary(entries(6));
+    click(LibClass::saveButton);
+    ASSERT_TRUE(dialogs.choose(link));
+    EXPECT_TRUE(question().startsWith("The library could not be written to \"Mine.p5_l\""));
+    EXPECT_EQ(libtest::fileContent(real), libtest::libraryImage(entries(4)));
+    real.setReadOnly(false);
+}
+
+TEST_F(LibClassTest, LoadingTheDefaultLibraryRemovesWhatAKilledWriteLeftBehind)
+{
+    const auto file = defaultLibraryFile();
+    libtest::writeFile(file, libtest::libraryImage(entries(2, 50)));
+    const auto killed = file.getSiblingFile(".default_Lib..p5_l.varnex-tmp-Ab12Cd");
+    libtest::writeFile(killed, ByteArray(100, 7));
+    killed.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::minutes(5));
+
+    page->loadDefaultLibrary();
+    EXPECT_FALSE(killed.exists());
+    EXPECT_EQ(list().entryTotal(), 2);
 }
 
 TEST_F(LibClassTest, DeleteAndRenameActOnTheSelectedEntry)

@@ -12,6 +12,7 @@
 #include "support/RecordingMenuRunner.h"
 
 #include <set>
+#include <unistd.h>
 
 namespace
 {
@@ -143,13 +144,27 @@ TEST_F(Plugin_BankTest, BankFileRoundTripRestoresAllFortyPresets)
     EXPECT_EQ(group(), saved.group);
 }
 
-TEST_F(Plugin_BankTest, FilesThatAreNotOneWholeStateChangeNothingAndSaySo)
+TEST_F(Plugin_BankTest, FilesAreTakenAsTheProcessorsStateReadersTakeThem)
 {
+    // The states of a source whose every part differs from what the page shows before each load.
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setSlotFromBlock(0, entries(40, 500));
+        engine().programGroup->setCurrentFromBlock(entryAt(entries(1, 900), 0));
+    }
+    engine().hostProgramIndex = 11;
+    engine().currentGroup = 3;
+    engine().currentSlot = 9;
     juce::MemoryBlock bankState, presetState;
     processor->getStateInformation(bankState);
-    processor->getCurrentProgramStateInformation(presetState);
     const auto bank = bytesOf(bankState);
+    ASSERT_EQ(bank.size(), (size_t) PluginStateLayout::bankStateWithTrailerSize);
+    const auto sourceSlots = ByteArray(bank.begin() + 24, bank.begin() + 5144);
+    const auto sourceCurrent = ByteArray(bank.begin() + 5144, bank.begin() + 5272);
+    engine().hostProgramIndex = 4;
+    processor->getCurrentProgramStateInformation(presetState);
     const auto preset = bytesOf(presetState);
+    const auto presetProgram = ByteArray(preset.begin() + 28, preset.end());
 
     auto cut = [](ByteArray bytes, size_t size) {
         bytes.resize(size, 0x55);
@@ -159,49 +174,92 @@ TEST_F(Plugin_BankTest, FilesThatAreNotOneWholeStateChangeNothingAndSaySo)
         bytes[3] = 'X';
         return bytes;
     };
+    auto damagedTrailer = [&] {
+        auto b = bank;
+        b[PluginStateLayout::trailerOffset] = 'x';
+        return b;
+    };
 
+    // What a load gives: nothing, the 40 slots, also the edit buffer and index, also the trailer's
+    // location; for a preset, the program in the host's slot and the edit buffer.
+    enum Taken { refused, slots, slotsAndCurrent, everything, presetProgramTaken };
     const struct
     {
         const char* what;
         bool bankFile;
         ByteArray content;
+        Taken taken;
     } cases[] = {
-        { "bank of 5,272 bytes", true, cut(bank, 5272) },
-        { "bank of 5,144 bytes", true, cut(bank, 5144) },
-        { "bank with a foreign header, right size", true, foreign(cut(bank, 5273)) },
-        { "bank with a foreign header, full size", true, foreign(bank) },
-        { "bank with a damaged trailer", true, [&] { auto b = bank; b[5273] = 'x'; return b; }() },
-        { "bank with a byte more", true, cut(bank, bank.size() + 1) },
-        { "preset read as bank", true, preset },
-        { "one byte as bank", true, ByteArray(1, 0) },
-        { "preset of 155 bytes", false, cut(preset, 155) },
-        { "preset of 157 bytes", false, cut(preset, 157) },
-        { "preset with a foreign header", false, foreign(preset) },
-        { "bank read as preset", false, bank },
-        { "bank header in a preset-sized file", false, cut(bank, 156) },
+        { "bank of 5,143 bytes", true, cut(bank, 5143), refused },
+        { "bank of 5,144 bytes", true, cut(bank, 5144), slots },
+        { "bank of 5,272 bytes", true, cut(bank, 5272), slots },
+        { "bank of 5,273 bytes", true, cut(bank, 5273), slotsAndCurrent },
+        { "bank of 5,799 bytes", true, bank, everything },
+        { "bank of 5,799 bytes, trailer damaged", true, damagedTrailer(), slotsAndCurrent },
+        { "bank of 5,800 bytes", true, cut(bank, 5800), everything },
+        { "bank with a foreign header", true, foreign(bank), refused },
+        { "preset read as bank", true, preset, refused },
+        { "one byte as bank", true, ByteArray(1, 0), refused },
+        { "preset of 155 bytes", false, cut(preset, 155), refused },
+        { "preset of 156 bytes", false, preset, presetProgramTaken },
+        { "preset of 157 bytes", false, cut(preset, 157), presetProgramTaken },
+        { "preset with a foreign header", false, foreign(preset), refused },
+        { "bank read as preset", false, bank, refused },
     };
 
     int round = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const auto shownSlots = entries(40, 50 + round++);
+        const auto shownCurrent = entryAt(entries(1, 700 + round), 0);
         {
             const juce::ScopedLock sl(engine().lock);
-            engine().programGroup->setSlotFromBlock(0, entries(40, 50 + round++));
-            engine().hostProgramIndex = 4;
+            engine().programGroup->setSlotFromBlock(0, shownSlots);
+            engine().programGroup->setCurrentFromBlock(shownCurrent);
         }
-        const auto before = snapshot();
+        engine().hostProgramIndex = 2;
+        engine().currentGroup = 1;
+        engine().currentSlot = 1;
         const auto file = folder.file(c.bankFile ? "in.fxb" : "in.fxp");
         writeFile(file, c.content);
 
         choose(Plugin_Bank::loadButton, c.bankFile ? Plugin_Bank::loadBankFile : Plugin_Bank::loadPresetFile);
         ASSERT_TRUE(dialogs.choose(file));
 
-        EXPECT_TRUE(snapshot() == before);
-        EXPECT_TRUE(notice().startsWith("\"" + file.getFileName() + "\" was not loaded.")) << notice();
-        page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
-        EXPECT_FALSE(noticeShown());
+        auto expectedSlots = shownSlots;
+        if (c.taken == slots || c.taken == slotsAndCurrent || c.taken == everything)
+            expectedSlots = sourceSlots;
+        if (c.taken == presetProgramTaken)
+            std::copy(presetProgram.begin(), presetProgram.end(), expectedSlots.begin() + 2 * 128);
+        const bool takesCurrent = c.taken == slotsAndCurrent || c.taken == everything;
+        const auto expectedCurrent = takesCurrent ? sourceCurrent : c.taken == presetProgramTaken ? presetProgram : shownCurrent;
+
+        EXPECT_EQ(group(), expectedSlots);
+        EXPECT_EQ(currentProgram(), expectedCurrent);
+        EXPECT_EQ(engine().hostProgramIndex.load(), takesCurrent ? 11 : 2);
+        EXPECT_EQ(engine().currentGroup.load(), c.taken == everything ? 3 : 1);
+        EXPECT_EQ(engine().currentSlot.load(), c.taken == everything ? 9 : 1);
+
+        EXPECT_EQ(noticeShown(), c.taken == refused);
+        if (c.taken == refused)
+        {
+            EXPECT_TRUE(notice().startsWith("\"" + file.getFileName() + "\" was not loaded.")) << notice();
+            page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
+            EXPECT_FALSE(noticeShown());
+        }
     }
+
+    // A bank past the 16 MiB read cap is refused before it is read.
+    const auto huge = folder.file("huge.fxb");
+    writeFile(huge, bank);
+    ASSERT_EQ(::truncate(huge.getFullPathName().toRawUTF8(), (off_t) FileMan::maximumFileSize + 1), 0);
+    const auto beforeHuge = snapshot();
+    EXPECT_FALSE(page->readBankFile(huge));
+    EXPECT_TRUE(snapshot() == beforeHuge);
+    EXPECT_TRUE(noticeShown());
+    EXPECT_TRUE(notice().contains("larger than 16 MB")) << notice();
+    page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
 
     // A missing file, a folder and a cancelled dialog load nothing and say nothing.
     const auto before = snapshot();
@@ -292,6 +350,60 @@ TEST_F(Plugin_BankTest, AFailedWriteKeepsTheTargetAndSaysSo)
     juce::MemoryBlock state;
     processor->getStateInformation(state);
     EXPECT_EQ(fileContent(file), bytesOf(state));
+}
+
+TEST_F(Plugin_BankTest, SavingOntoAnExistingFileTheDialogDidNotAskAboutAsksFirst)
+{
+    processor->setCurrentProgram(7);
+    const ByteArray old(3000, 0x42);
+
+    const struct
+    {
+        int item;
+        const char* extension;
+        bool yes;
+    } cases[] = {
+        { Plugin_Bank::saveBankFile, ".fxb", false },
+        { Plugin_Bank::saveBankFile, ".fxb", true },
+        { Plugin_Bank::savePresetFile, ".fxp", false },
+        { Plugin_Bank::savePresetFile, ".fxp", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.extension) + (c.yes ? ", YES" : ", NO"));
+        choose(Plugin_Bank::saveButton, c.item);
+        // "<proposed name>.<extension>" exists; the dialog answers with the proposed name, and the
+        // extension is added after it.
+        const auto proposed = dialogs.lastRequest().initialFile.getFileName();
+        EXPECT_EQ(proposed, c.item == Plugin_Bank::saveBankFile ? "Prophet 5 Preset Bank" : "Entry 7");
+        const auto existing = folder.file(proposed + c.extension);
+        writeFile(existing, old);
+        ASSERT_TRUE(dialogs.choose(folder.file(proposed)));
+
+        EXPECT_EQ(notice(), "\"" + existing.getFileName() + "\" already exists. Replace it?");
+        EXPECT_EQ(fileContent(existing), old) << "nothing written before the answer";
+        EXPECT_EQ(page->inputOverlay->confirmButton.caption, "YES");
+        EXPECT_EQ(page->inputOverlay->cancelButton.caption, "NO");
+        auto& button = c.yes ? page->inputOverlay->confirmButton : page->inputOverlay->cancelButton;
+        ASSERT_TRUE(button.isVisible());
+        button.mouseDown(MouseEvents::at(button, 5, 5));
+        EXPECT_FALSE(noticeShown());
+
+        juce::MemoryBlock state;
+        if (c.item == Plugin_Bank::saveBankFile)
+            processor->getStateInformation(state);
+        else
+            processor->getCurrentProgramStateInformation(state);
+        EXPECT_EQ(fileContent(existing), c.yes ? bytesOf(state) : old);
+    }
+
+    // A file the dialog itself asked about is replaced at once.
+    const auto asked = folder.file("asked.fxb");
+    writeFile(asked, old);
+    choose(Plugin_Bank::saveButton, Plugin_Bank::saveBankFile);
+    ASSERT_TRUE(dialogs.choose(asked));
+    EXPECT_FALSE(noticeShown());
+    EXPECT_NE(fileContent(asked), old);
 }
 
 TEST_F(Plugin_BankTest, GroupFilesReplaceOnlyTheirProgramsAndAtMostForty)

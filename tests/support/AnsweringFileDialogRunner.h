@@ -8,7 +8,8 @@
 
 // A file dialog runner that shows nothing: it records every dialog asked for and keeps its
 // callback until the test answers with a file or a cancel, as a user would, later and
-// asynchronously. Messages to the user are recorded too.
+// asynchronously. Messages to the user are recorded too. Like the macOS save panel it counts as
+// having asked before answering with an existing file, unless the test says otherwise.
 class AnsweringFileDialogRunner : public FileDialogRunner
 {
 public:
@@ -27,6 +28,8 @@ public:
     {
         told.push_back({ title, message });
     }
+
+    bool confirmsReplacing() const override { return asksBeforeReplacing; }
 
     bool hasPending() const { return ! pending.empty(); }
     size_t pendingCount() const { return pending.size(); }
@@ -49,6 +52,7 @@ public:
 
     std::vector<Request> requests;
     std::vector<Told> told;
+    bool asksBeforeReplacing = true;
 
 private:
     std::deque<std::function<void(const juce::File&)>> pending;

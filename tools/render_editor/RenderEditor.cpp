@@ -4,8 +4,11 @@
 
 #include "device/MidiDeviceAccess.h"
 #include "device/VarnexAudioProcessor.h"
+#include "device/SettingsFiles.h"
 #include "library/LibClass.h"
 #include "library/Lib_Manager_Comp.h"
+#include "library/Plugin_Bank.h"
+#include "library/ScopedFileDialogRunner.h"
 #include "panel/EditSurface.h"
 #include "RenderWindow.h"
 #include "panel/MIDI_Setup.h"
@@ -129,6 +132,28 @@ juce::Image renderMidiSettings(VarnexAudioProcessor& processor, Edition edition)
     return image;
 }
 
+// A file dialog that answers at once with a file of the settings folder named as the dialog
+// proposed, whose name with the extension already exists: the save asks before replacing it.
+class AnsweringWithAnExistingFile : public FileDialogRunner
+{
+public:
+    explicit AnsweringWithAnExistingFile(const juce::String& extensionToAdd)
+        : extension(extensionToAdd)
+    {
+    }
+
+    void run(const Request& request, std::function<void(const juce::File&)> onDone) override
+    {
+        const auto answer = settingsFolder().getChildFile(request.initialFile.getFileName());
+        writeBlockToFile(juce::MemoryBlock(16, true), answer.withFileExtension(extension));
+        onDone(answer);
+    }
+    void tell(const juce::String&, const juce::String&) override {}
+
+private:
+    juce::String extension;
+};
+
 // The LIBRARY page as the library window shows it (1000 x 528): a library of the first two
 // factory groups, scrolled by a row, one row selected (and applied), a help text shown.
 juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
@@ -149,13 +174,14 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
 
 // The library window's content (1000 x 620) on its PRESET BANK page (page "presets", the
 // default: the host's fourth preset selected) or its LIBRARY page (page "library": a library of
-// the first two factory groups, one row selected).
+// the first two factory groups, one row selected); "presets-replace" and "library-replace" show
+// the question before a save replaces a file.
 juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::StringArray& arguments)
 {
     const juce::String page = arguments.size() > 0 ? arguments[0] : juce::String("presets");
     processor.engine.hostProgramIndex = 3;
     Lib_Manager_Comp content(processor, nullptr);
-    if (page == "library")
+    if (page.startsWith("library"))
     {
         content.showLibraryPage();
         auto& library = *content.libraryPage;
@@ -164,6 +190,18 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
         library.textMsgConfirmed(LibClass::importCode, LibClass::appendId);
         library.list->selectRow(2);
         library.list->libraryChanged = false;
+        if (page == "library-replace")
+        {
+            AnsweringWithAnExistingFile dialog(".p5_l");
+            const ScopedFileDialogRunner scope(dialog);
+            library.libButClicked(library.buttons[LibClass::saveButton], LibClass::saveId);
+        }
+    }
+    else if (page == "presets-replace")
+    {
+        AnsweringWithAnExistingFile dialog(".fxb");
+        const ScopedFileDialogRunner scope(dialog);
+        content.presetBankPage->saveMenuChosen(Plugin_Bank::saveBankFile);
     }
     return paintComponent(content);
 }
@@ -189,8 +227,8 @@ const Renderer renderers[] = {
 int usage()
 {
     std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
-                 "  window:         more = width height [main|banks|about|envelopes|write|find|midi]\n"
-                 "  library-window: more = [presets|library]\n  what:";
+                 "  window:         more = width height [main|banks|about|envelopes|write|find|midi|replace|save-failed]\n"
+                 "  library-window: more = [presets|library|presets-replace|library-replace]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";

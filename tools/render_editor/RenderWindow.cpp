@@ -73,6 +73,14 @@ juce::Image renderWindow(VarnexAudioProcessor& processor, float zoom, const juce
         if (main->midiSetup != nullptr)
             main->midiSetup->openGlobalsPanel();
     }
+    else if (page == "replace")
+    {
+        main->messageBox.ask(FileMan::replaceQuestion(juce::File("/Programs/Brass Stack.p5_p")), {});
+    }
+    else if (page == "save-failed")
+    {
+        main->messageBox.show(FileMan::writeFailure("The program group", juce::File("/Programs/Program Group User 3.p5_b")));
+    }
     else if (page == "envelopes")
     {
         main->envPanel->setVisible(true);

@@ -1,0 +1,257 @@
+#include "device/AtomicFileReplacement.h"
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const juce::String temporaryMarker(".varnex-tmp-");
+constexpr int suffixLength = 6;
+constexpr int maximumLinkHops = 40;
+constexpr int creationAttempts = 100;
+
+// The temporaries this process is writing. The cleanup holds the mutex for its whole pass, and a
+// writer registers its temporary under it before creating the file, so no temporary of this
+// process is ever taken for a leftover, whichever instance or thread writes it.
+std::mutex& registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<juce::String>& temporariesInFlight()
+{
+    static std::set<juce::String> paths;
+    return paths;
+}
+
+void registerTemporary(const juce::String& path)
+{
+    const std::lock_guard<std::mutex> guard(registryMutex());
+    temporariesInFlight().insert(path);
+}
+
+void unregisterTemporary(const juce::String& path)
+{
+    const std::lock_guard<std::mutex> guard(registryMutex());
+    temporariesInFlight().erase(path);
+}
+
+juce::String randomSuffix(juce::Random& random)
+{
+    static const char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    juce::String suffix;
+    for (int i = 0; i < suffixLength; ++i)
+        suffix += characters[random.nextInt((int) sizeof(characters) - 1)];
+    return suffix;
+}
+
+int openRetrying(const char* path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool flushToDisk(int fd)
+{
+   #if JUCE_MAC
+    // On macOS fsync only reaches the drive's cache; F_FULLFSYNC reaches the medium.
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return true;
+   #endif
+    return ::fsync(fd) == 0;
+}
+
+// Makes the rename itself durable. Not every file system lets a folder be flushed; the file's
+// content is safe either way.
+void flushFolder(const juce::File& folder)
+{
+    const int fd = openRetrying(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    flushToDisk(fd);
+    ::close(fd);
+}
+} // namespace
+
+//==============================================================================
+juce::File AtomicFileReplacement::followLinks(const juce::File& file)
+{
+    auto resolved = file;
+    for (int hop = 0; hop < maximumLinkHops && resolved.isSymbolicLink(); ++hop)
+        resolved = resolved.getLinkedTarget();
+    return resolved;
+}
+
+bool AtomicFileReplacement::isTemporaryName(const juce::String& candidate, const juce::String& fileName)
+{
+    const auto prefix = "." + fileName + temporaryMarker;
+    if (fileName.isEmpty() || ! candidate.startsWith(prefix) || candidate.length() != prefix.length() + suffixLength)
+        return false;
+    return candidate.substring(prefix.length()).containsOnly("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+}
+
+//==============================================================================
+AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
+    : targetFile(followLinks(file))
+{
+    const auto folder = targetFile.getParentDirectory();
+    if (targetFile == juce::File() || targetFile.isDirectory() || (targetFile.exists() && ! targetFile.hasWriteAccess())
+        || ! folder.createDirectory())
+    {
+        failed = true;
+        return;
+    }
+
+    juce::Random random;
+    const auto prefix = "." + targetFile.getFileName() + temporaryMarker;
+    for (int attempt = 0; attempt < creationAttempts && descriptor < 0; ++attempt)
+    {
+        const auto candidate = folder.getChildFile(prefix + randomSuffix(random));
+        const auto path = candidate.getFullPathName();
+        registerTemporary(path);
+        descriptor = openRetrying(path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor >= 0)
+        {
+            temporary = candidate;
+            break;
+        }
+        unregisterTemporary(path);
+        if (errno != EEXIST)
+            break;
+    }
+
+    // A fresh file nobody else has open: the lock is ours at once, and it shows every other
+    // process that this temporary is being written.
+    if (descriptor < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        discard();
+}
+
+AtomicFileReplacement::~AtomicFileReplacement()
+{
+    discard();
+}
+
+void AtomicFileReplacement::discard()
+{
+    failed = true;
+    if (descriptor >= 0)
+    {
+        // Removed while still locked, so no cleanup can meet it half gone.
+        ::unlink(temporary.getFullPathName().toRawUTF8());
+        ::close(descriptor);
+        descriptor = -1;
+    }
+    if (temporary != juce::File())
+    {
+        unregisterTemporary(temporary.getFullPathName());
+        temporary = juce::File();
+    }
+}
+
+bool AtomicFileReplacement::write(const void* data, size_t size)
+{
+    if (failed || descriptor < 0)
+        return false;
+
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const auto written = ::write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            discard();
+            return false;
+        }
+        bytes += written;
+        size -= (size_t) written;
+    }
+    return true;
+}
+
+bool AtomicFileReplacement::commit()
+{
+    if (failed || descriptor < 0)
+        return false;
+
+    // The replaced file keeps its permissions; a new file gets the ones the process's umask gives.
+    struct stat previous {};
+    if (::stat(targetFile.getFullPathName().toRawUTF8(), &previous) == 0)
+        ::fchmod(descriptor, previous.st_mode & 07777);
+
+    if (! flushToDisk(descriptor)
+        || ::rename(temporary.getFullPathName().toRawUTF8(), targetFile.getFullPathName().toRawUTF8()) != 0)
+    {
+        discard();
+        return false;
+    }
+
+    // The temporary name is gone; closing releases the lock.
+    ::close(descriptor);
+    descriptor = -1;
+    unregisterTemporary(temporary.getFullPathName());
+    temporary = juce::File();
+    failed = true; // done: a second commit does nothing
+
+    flushFolder(targetFile.getParentDirectory());
+    return true;
+}
+
+//==============================================================================
+int AtomicFileReplacement::removeLeftovers(const juce::File& file)
+{
+    const auto target = followLinks(file);
+    const auto folder = target.getParentDirectory();
+    const auto fileName = target.getFileName();
+    if (target == juce::File() || fileName.isEmpty())
+        return 0;
+
+    const std::lock_guard<std::mutex> guard(registryMutex());
+
+    DIR* directory = ::opendir(folder.getFullPathName().toRawUTF8());
+    if (directory == nullptr)
+        return 0;
+
+    juce::StringArray candidates;
+    while (const auto* entry = ::readdir(directory))
+    {
+        const auto name = juce::String::fromUTF8(entry->d_name);
+        if (isTemporaryName(name, fileName))
+            candidates.add(folder.getChildFile(name).getFullPathName());
+    }
+    ::closedir(directory);
+
+    const auto now = std::time(nullptr);
+    int removed = 0;
+    for (const auto& path : candidates)
+    {
+        if (temporariesInFlight().count(path) != 0)
+            continue;
+
+        const int fd = openRetrying(path.toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+
+        struct stat status {};
+        const bool stale = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+                           && now - status.st_mtime >= leftoverAgeSeconds
+                           && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // Deleted while this pass holds its lock, so no writer holds it meanwhile.
+        if (stale && ::unlink(path.toRawUTF8()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}

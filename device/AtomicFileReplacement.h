@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Replaces a file's content so that nobody ever finds it half written: not a reader, not the next
+// start after a crash or a killed host, not a full disk. The new content goes into a temporary file
+// beside the file, is flushed to the disk, and is then renamed over the file in one step, after
+// which the folder is flushed as well.
+//
+// - A symbolic link is followed: the file it leads to is replaced and the link stays a link.
+// - A file this process may not write (read-only) is not replaced.
+// - The temporary file is hidden and unmistakably ours: ".<file name>.varnex-tmp-" followed by six
+//   letters or digits. While it is being written this process keeps it in a list of temporaries in
+//   flight and holds an exclusive lock (flock) on it; removeLeftovers deletes only temporaries that
+//   are in no such list, that no process holds locked, and that have not been touched for
+//   leftoverAgeSeconds (the last rule covers the instant between another process creating its
+//   temporary and locking it).
+//
+// Typical use: construct, write, commit. An object destroyed without a successful commit removes
+// its temporary file and leaves the file as it was. Any thread; one object is used by one thread.
+class AtomicFileReplacement
+{
+public:
+    static constexpr int leftoverAgeSeconds = 30;
+
+    // Creates the temporary file for `file` (the folder too, when it is missing). Nothing is created
+    // when the file (after its links) is a folder or cannot be written; write and commit then fail.
+    explicit AtomicFileReplacement(const juce::File& file);
+    ~AtomicFileReplacement();
+
+    // Appends bytes to the temporary file; false when it could not (a full disk, a size limit).
+    bool write(const void* data, size_t size);
+
+    // Flushes the temporary file, gives it the permissions of the file it replaces and renames it
+    // over that file. False when anything failed: the file then keeps its previous content.
+    bool commit();
+
+    // The file that is replaced: the given file with its symbolic links followed.
+    const juce::File& target() const noexcept { return targetFile; }
+    // The temporary file while it exists.
+    const juce::File& temporaryFile() const noexcept { return temporary; }
+
+    // The file a chain of symbolic links leads to (the file itself when it is no link), also when the
+    // last link points at nothing yet.
+    static juce::File followLinks(const juce::File& file);
+
+    // Whether a file of that name is one of our temporaries for a file of the given name.
+    static bool isTemporaryName(const juce::String& candidate, const juce::String& fileName);
+
+    // Deletes the temporaries that killed replacements of `file` left behind in its folder (see the
+    // rules above); to be called before the file is loaded. Returns the number deleted.
+    static int removeLeftovers(const juce::File& file);
+
+    AtomicFileReplacement(const AtomicFileReplacement&) = delete;
+    AtomicFileReplacement& operator=(const AtomicFileReplacement&) = delete;
+
+private:
+    void discard();
+
+    juce::File targetFile;
+    juce::File temporary;
+    int descriptor = -1;
+    bool failed = false;
+};

@@ -1,0 +1,205 @@
+#include "DeviceTestSupport.h"
+#include "device/AtomicFileReplacement.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+using AtomicFileReplacementTest = SettingsFolderTest;
+
+juce::MemoryBlock blockOf(const char* text)
+{
+    return juce::MemoryBlock(text, std::strlen(text));
+}
+
+// A temporary as a killed write leaves it, last touched `secondsAgo`.
+juce::File leftover(const juce::File& file, const char* suffix, int secondsAgo)
+{
+    const auto temporary = file.getSiblingFile("." + file.getFileName() + ".varnex-tmp-" + suffix);
+    writeFileBytes(temporary, ascii("half a file"));
+    temporary.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::seconds(secondsAgo));
+    return temporary;
+}
+
+// Holds an exclusive lock on a file through a descriptor of its own, as a writer in another
+// process does (flock locks of two descriptors conflict, also within one process).
+class ForeignWriterLock
+{
+public:
+    explicit ForeignWriterLock(const juce::File& file)
+        : fd(::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC))
+    {
+        locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~ForeignWriterLock()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool locked = false;
+
+private:
+    int fd;
+};
+
+mode_t permissionsOf(const juce::File& file)
+{
+    struct stat status {};
+    ::stat(file.getFullPathName().toRawUTF8(), &status);
+    return status.st_mode & 07777;
+}
+} // namespace
+
+TEST_F(AtomicFileReplacementTest, ALinkedFileIsReplacedWhereItLivesAndTheLinkStays)
+{
+    const auto elsewhere = settingsFolder().getChildFile("real/bank.dat");
+    writeFileBytes(elsewhere, ascii("old"));
+    const auto link = settingsFolder().getChildFile("bank.dat");
+    const auto hop = settingsFolder().getChildFile("hop.dat");
+    ASSERT_TRUE(elsewhere.createSymbolicLink(hop, true));
+    ASSERT_TRUE(hop.createSymbolicLink(link, true)); // link -> hop -> real/bank.dat
+
+    ASSERT_TRUE(writeBlockToFile(blockOf("new content"), link));
+
+    EXPECT_TRUE(link.isSymbolicLink());
+    EXPECT_TRUE(hop.isSymbolicLink());
+    EXPECT_EQ(AtomicFileReplacement::followLinks(link), elsewhere);
+    EXPECT_EQ(fileBytes(elsewhere), ascii("new content"));
+    EXPECT_EQ(filesIn(elsewhere.getParentDirectory()), juce::StringArray({ "bank.dat" })) << "no temporary left";
+
+    // A link that points at nothing yet creates the file it names.
+    const auto dangling = settingsFolder().getChildFile("dangling.dat");
+    const auto missing = settingsFolder().getChildFile("real/missing.dat");
+    ASSERT_TRUE(missing.createSymbolicLink(dangling, true));
+    ASSERT_TRUE(writeBlockToFile(blockOf("first"), dangling));
+    EXPECT_TRUE(dangling.isSymbolicLink());
+    EXPECT_EQ(fileBytes(missing), ascii("first"));
+}
+
+TEST_F(AtomicFileReplacementTest, AReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+
+    const auto file = settingsFilePath();
+    writeFileBytes(file, ascii("locked by the user"));
+    ASSERT_TRUE(file.setReadOnly(true));
+
+    EXPECT_FALSE(writeBlockToFile(blockOf("replacement"), file));
+    EXPECT_EQ(fileBytes(file), ascii("locked by the user"));
+    EXPECT_FALSE(file.hasWriteAccess());
+    EXPECT_EQ(filesIn(settingsFolder()), juce::StringArray({ "v5erarav.dat" }));
+    file.setReadOnly(false);
+}
+
+TEST_F(AtomicFileReplacementTest, TheReplacedFileKeepsItsPermissions)
+{
+    const auto file = banksFilePath();
+    writeFileBytes(file, ascii("old"));
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0640), 0);
+
+    ASSERT_TRUE(writeBlockToFile(blockOf("new"), file));
+    EXPECT_EQ(permissionsOf(file), (mode_t) 0640);
+}
+
+TEST_F(AtomicFileReplacementTest, AnUnfinishedReplacementLeavesTheFileAndNoTemporary)
+{
+    const auto file = portsFilePath();
+    writeFileBytes(file, ascii("before"));
+    {
+        AtomicFileReplacement replacement(file);
+        ASSERT_TRUE(replacement.temporaryFile().existsAsFile());
+        EXPECT_TRUE(AtomicFileReplacement::isTemporaryName(replacement.temporaryFile().getFileName(), file.getFileName()));
+        EXPECT_TRUE(replacement.write("after", 5));
+        EXPECT_EQ(fileBytes(file), ascii("before")) << "nothing shows before the commit";
+    }
+    EXPECT_EQ(fileBytes(file), ascii("before"));
+    EXPECT_EQ(filesIn(settingsFolder()), juce::StringArray({ "vuzadoz5plports.dat" }));
+
+    AtomicFileReplacement replacement(file);
+    ASSERT_TRUE(replacement.write("after", 5));
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_FALSE(replacement.commit()) << "once only";
+    EXPECT_EQ(fileBytes(file), ascii("after"));
+}
+
+TEST_F(AtomicFileReplacementTest, OnlyOurOwnTemporaryNamesAreTakenForTemporaries)
+{
+    const struct
+    {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        { ".v5erarav.dat.varnex-tmp-a1B2c3", true },
+        { ".v5erarav.dat.varnex-tmp-ABCDEF", true },
+        { "v5erarav.dat.varnex-tmp-ABCDEF", false },   // not hidden
+        { ".v5erarav.dat.varnex-tmp-ABCDE", false },   // five characters
+        { ".v5erarav.dat.varnex-tmp-ABCDEFG", false }, // seven
+        { ".v5erarav.dat.varnex-tmp-ABC.EF", false },
+        { ".v5erarav.dat.varnex-tmp-", false },
+        { ".other.dat.varnex-tmp-ABCDEF", false },     // another file's
+        { ".v5erarav.dat.tmp-ABCDEF", false },
+        { "v5erarav.dat", false },
+        { ".v5erarav.dat", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AtomicFileReplacement::isTemporaryName(c.name, "v5erarav.dat"), c.ours) << c.name;
+}
+
+TEST_F(AtomicFileReplacementTest, TheNextLoadRemovesStaleTemporariesAndKeepsThoseBeingWritten)
+{
+    const auto file = banksFilePath();
+    writeFileBytes(file, ascii("the groups"));
+    const auto stale = leftover(file, "Stale1", 3600);
+    const auto young = leftover(file, "Young1", 0);            // another process may just have made it
+    const auto lockedByOther = leftover(file, "Other1", 3600); // another process is writing it
+    const auto othersFile = leftover(settingsFilePath(), "Stale2", 3600);
+    const auto usersFile = settingsFolder().getChildFile(".De5_data.dat.varnex-tmp-notours");
+    writeFileBytes(usersFile, ascii("the user's"));
+    usersFile.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(1));
+
+    // One of ours in flight, written by another instance of this process.
+    AtomicFileReplacement inFlight(file);
+    ASSERT_TRUE(inFlight.write("new groups", 10));
+    inFlight.temporaryFile().setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::hours(1));
+
+    {
+        const ForeignWriterLock otherWriter(lockedByOther);
+        ASSERT_TRUE(otherWriter.locked);
+        EXPECT_EQ(fileBytes(file), ascii("the groups")); // the engine's load of the file
+    }
+
+    EXPECT_FALSE(stale.exists());
+    EXPECT_TRUE(young.existsAsFile());
+    EXPECT_TRUE(lockedByOther.existsAsFile());
+    EXPECT_TRUE(othersFile.existsAsFile()) << "only the loaded file's temporaries";
+    EXPECT_TRUE(usersFile.existsAsFile());
+    EXPECT_TRUE(inFlight.temporaryFile().existsAsFile());
+
+    ASSERT_TRUE(inFlight.commit());
+
+    // Once the other writer has gone, its temporary is a leftover like any other.
+    EXPECT_EQ(AtomicFileReplacement::removeLeftovers(file), 1);
+    EXPECT_FALSE(lockedByOther.exists());
+    EXPECT_EQ(fileBytes(file), ascii("new groups"));
+}
+
+TEST_F(AtomicFileReplacementTest, AnEngineRemovesTheLeftoversOfItsFilesWhenItLoadsThem)
+{
+    auto engine = makeEngine();
+    engine.reset(); // writes the settings, bank and port files
+
+    juce::Array<juce::File> leftovers;
+    for (const auto& file : { settingsFilePath(), banksFilePath(), portsFilePath() })
+        leftovers.add(leftover(file, "Killed", 600));
+
+    engine = makeEngine();
+    for (const auto& temporary : leftovers)
+        EXPECT_FALSE(temporary.exists()) << temporary.getFileName();
+}
