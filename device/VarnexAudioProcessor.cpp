@@ -312,7 +312,9 @@ void VarnexAudioProcessor::setCurrentProgramStateInformation(const void* data, i
 {
     using namespace PluginStateLayout;
 
-    if (data == nullptr || sizeInBytes != programStateSize || ! startsWithHeader(data, sizeInBytes, programStateHeader()))
+    // Like the bank state, a longer program state is taken and its extra bytes are ignored, so a
+    // preset file that carries something after the program still loads.
+    if (data == nullptr || sizeInBytes < programStateSize || ! startsWithHeader(data, sizeInBytes, programStateHeader()))
         return;
 
     const auto* bytes = static_cast<const juce::uint8*>(data);

@@ -1,6 +1,5 @@
 #include "library/Plugin_Bank.h"
 
-#include "device/PluginStateLayout.h"
 #include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
@@ -305,8 +304,7 @@ bool Plugin_Bank::readPresetFile(const juce::File& file)
     const auto data = readStateFile(file, PresetFileFormat::presetFileRefusal);
     if (data.empty())
         return false;
-    // The processor's program state reader takes one state exactly; what follows it is ignored.
-    processor.setCurrentProgramStateInformation(data.data(), PluginStateLayout::programStateSize);
+    processor.setCurrentProgramStateInformation(data.data(), (int) data.size());
     return true;
 }
 

@@ -212,6 +212,15 @@ TEST_F(PluginState, ProgramStateReplacesTheSlotOfTheIndexAndTheEditBuffer)
     EXPECT_EQ(currentProgram(), program);
     EXPECT_EQ(slotOf(*engine().programGroup, 6), program);
     EXPECT_THAT(drainedEvents(engine()), ElementsAre(EventCode::currentProgramChanged));
+
+    // A longer program state is taken the same way; what follows the program is ignored.
+    processor->setCurrentProgram(2);
+    drainedEvents(engine());
+    block.append("trailing bytes", 14);
+    processor->setCurrentProgramStateInformation(block.getData(), (int) block.getSize());
+    EXPECT_EQ(currentProgram(), program);
+    EXPECT_EQ(slotOf(*engine().programGroup, 2), program);
+    EXPECT_THAT(drainedEvents(engine()), ElementsAre(EventCode::currentProgramChanged));
 }
 
 TEST_F(PluginState, ProgramStatesThatAreNotOursChangeNothing)
@@ -220,8 +229,6 @@ TEST_F(PluginState, ProgramStatesThatAreNotOursChangeNothing)
     juce::MemoryBlock good;
     processor->getCurrentProgramStateInformation(good);
     static_cast<juce::uint8*>(good.getData())[40] ^= 0x11; // so that applying any of them would show
-    auto longer = bytesOf(good);
-    longer.push_back(0);
     auto wrongHeader = bytesOf(good);
     wrongHeader[0] = 'p';
 
@@ -232,7 +239,6 @@ TEST_F(PluginState, ProgramStatesThatAreNotOursChangeNothing)
     processor->setCurrentProgramStateInformation(nullptr, 156);
     processor->setCurrentProgramStateInformation(good.getData(), 155);
     processor->setCurrentProgramStateInformation(good.getData(), 0);
-    processor->setCurrentProgramStateInformation(longer.data(), 157);
     processor->setCurrentProgramStateInformation(wrongHeader.data(), 156);
 
     EXPECT_EQ(engine().programGroup->data, slots);
