@@ -143,7 +143,7 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
         page.list->selectRow(row);
     page.libButMouseEnter(page.buttons[LibClass::addCurrentButton], LibClass::addCurrentId);
     // A page that only shows its library leaves the default library file alone.
-    page.list->libraryChanged = false;
+    page.list->journal.clear();
     return paintComponent(page);
 }
 
@@ -163,7 +163,7 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
         library.importMenuChosen(LibClass::firstGroupItem + 6);
         library.textMsgConfirmed(LibClass::importCode, LibClass::appendId);
         library.list->selectRow(2);
-        library.list->libraryChanged = false;
+        library.list->journal.clear();
     }
     return paintComponent(content);
 }
