@@ -4,8 +4,10 @@
 
 #include "device/MidiDeviceAccess.h"
 #include "device/VarnexAudioProcessor.h"
+#include "device/SettingsFiles.h"
 #include "library/LibClass.h"
 #include "library/Lib_Manager_Comp.h"
+#include "library/LibraryFile.h"
 #include "panel/EditSurface.h"
 #include "RenderWindow.h"
 #include "panel/MIDI_Setup.h"
@@ -149,13 +151,24 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
 
 // The library window's content (1000 x 620) on its PRESET BANK page (page "presets", the
 // default: the host's fourth preset selected) or its LIBRARY page (page "library": a library of
-// the first two factory groups, one row selected).
+// the first two factory groups, one row selected; page "damaged": the default library cut off,
+// with the notice the page gives at its load; "damaged-noticed": the same once the notice was
+// answered, with the warning line).
 juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::StringArray& arguments)
 {
     const juce::String page = arguments.size() > 0 ? arguments[0] : juce::String("presets");
     processor.engine.hostProgramIndex = 3;
     Lib_Manager_Comp content(processor, nullptr);
-    if (page == "library")
+    if (page.startsWith("damaged"))
+    {
+        auto image = LibraryFile::image(processor.engine.groups[5]->data);
+        image.setSize(image.getSize() - 60);
+        writeBlockToFile(image, defaultLibraryFile());
+        content.showLibraryPage();
+        if (page == "damaged-noticed")
+            content.libraryPage->textMsgDeclined(LibClass::noticeCode, 0);
+    }
+    else if (page == "library")
     {
         content.showLibraryPage();
         auto& library = *content.libraryPage;
@@ -190,7 +203,7 @@ int usage()
 {
     std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
                  "  window:         more = width height [main|banks|about|envelopes|write|find|midi]\n"
-                 "  library-window: more = [presets|library]\n  what:";
+                 "  library-window: more = [presets|library|damaged|damaged-noticed]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";
