@@ -63,9 +63,11 @@ WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
     if (file == juce::File())
         return result;
 
+    // Without waiting for a writer (a pipe) or a carrier (a terminal), and never taking a
+    // terminal as the host's controlling one.
     int fd;
     do
-        fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
     {
