@@ -223,16 +223,15 @@ ByteArray FileMan::readFileData(const juce::File& file)
     fileData.clear();
     refusalText.clear();
 
-    if (file == juce::File() || ! file.existsAsFile())
+    // A missing file or a folder (which no open dialog gives) reads as no data; a named pipe, a
+    // device, a file too large or one that cannot be read is refused at once with a message.
+    auto read = LibraryFile::readWholeFile(file, maximumFileSize);
+    if (read.outcome == LibraryFile::ReadOutcome::read)
+        return std::move(read.content);
+    if (read.outcome == LibraryFile::ReadOutcome::missing || read.isFolder)
         return {};
 
-    if (file.getSize() > maximumFileSize)
-    {
-        refusalText = "The file \"" + file.getFileName() + "\" is larger than "
-                      + juce::String(maximumFileSize / (1024 * 1024)) + " MB and was not read.";
-        runner.tell("File not read", refusalText);
-        return {};
-    }
-
-    return LibraryFile::readWhole(file);
+    refusalText = "The file \"" + file.getFileName() + "\" " + LibraryFile::refusalReason(read) + " and was not read.";
+    runner.tell("File not read", refusalText);
+    return {};
 }

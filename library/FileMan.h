@@ -79,9 +79,11 @@ public:
     // resultProgram->messageCount. Callers pass them to Bank_Program::loadGroupFromDumps.
     bool readProgramGroup(const juce::File& file);
 
-    // Empties fileData and returns the whole file when it exists, is no folder and holds at most
-    // maximumFileSize bytes; otherwise an empty array. A file too large is refused with a
-    // message to the user (refusalText keeps it).
+    // Empties fileData and returns the whole file when it is a regular file of at most
+    // maximumFileSize bytes (LibraryFile::readWholeFile: opened without waiting, read to the end
+    // of the file opened); otherwise an empty array. A missing file or a folder reads as nothing;
+    // anything else (a named pipe or a device, a file too large, one that cannot be read) is
+    // refused at once with a message to the user, which refusalText keeps.
     ByteArray readFileData(const juce::File& file);
 
     // The proposed file of a save dialog: the default name made a legal file name, inside the

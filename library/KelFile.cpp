@@ -8,6 +8,7 @@
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
+#include "model/ProgramName.h"
 
 #include <ArtworkData.h>
 
@@ -120,7 +121,7 @@ void KelFile::selectRowShowingEntry(int entryIndex)
 }
 
 //==============================================================================
-void KelFile::addProgramEntry(const juce::String& name, const ByteArray& program)
+bool KelFile::addProgramEntry(const juce::String& name, const ByteArray& program)
 {
     DSI_Program entry;
     if (program.size() == (size_t) programSize)
@@ -132,16 +133,20 @@ void KelFile::addProgramEntry(const juce::String& name, const ByteArray& program
 
     // The entry that holds these bytes: the one that already held them, or the new last one.
     int entryIndex = findEntry(library, entry.data.data());
-    if (entryIndex < 0 && appendEntryIfNew(library, entry.data.data(), programSize))
+    if (entryIndex < 0)
     {
+        if (! LibraryFile::fitsInFile(entryTotal() + 1))
+            return false;
+        appendEntryIfNew(library, entry.data.data(), programSize);
         entryIndex = entryTotal() - 1;
-        libraryChanged = true;
+        journal.added(entry.data.data());
     }
 
     refreshList(filterMode);
 
     if (rowCount > 0 && (filterMode != 1 || category == filterCategory))
         selectRowShowingEntry(entryIndex);
+    return true;
 }
 
 int KelFile::importRawEntries(const ByteArray& data, int offset)
@@ -152,19 +157,20 @@ int KelFile::importRawEntries(const ByteArray& data, int offset)
     if (data.size() < start + (size_t) programSize)
         return 0;
 
-    const size_t records = (data.size() - start) / (size_t) programSize;
-    for (size_t k = 0; k < records; ++k)
-        appendEntryIfNew(staging, data.data() + start + k * (size_t) programSize, programSize);
-
+    staging = distinctEntries(data.data() + start, (data.size() - start) / (size_t) programSize);
     return entryCount(staging);
 }
 
 int KelFile::importBankPrograms(const Bank_Program& group, int count)
 {
-    staging.clear();
-
+    ByteArray programs;
+    programs.reserve((size_t) std::max(0, count) * programSize);
     for (int i = 0; i < count; ++i)
-        appendEntryIfNew(staging, programAt(group.data, i).data(), programSize);
+    {
+        const auto program = programAt(group.data, i);
+        programs.insert(programs.end(), program.begin(), program.end());
+    }
+    staging = distinctEntries(programs.data(), (size_t) std::max(0, count));
     return entryCount(staging);
 }
 
@@ -174,19 +180,25 @@ int KelFile::importLibraryFileData(const ByteArray& fileData)
     return entryCount(staging);
 }
 
-void KelFile::commitImport(bool append)
+bool KelFile::commitImport(bool append)
 {
     const int staged = entryCount(staging);
     if (staged == 0)
-        return;
+        return true;
+    if (! LibraryFile::fitsInFile((append ? (juce::int64) entryTotal() : 0) + staged))
+        return false;
 
     if (! append)
+    {
+        journal.removedAll(library);
         library.clear();
+    }
     library.resize((size_t) entryTotal() * programSize);
     library.insert(library.end(), staging.begin(), staging.begin() + (std::ptrdiff_t) staged * programSize);
-    libraryChanged = true;
+    journal.addedAll(staging);
 
     refreshList(0);
+    return true;
 }
 
 void KelFile::removeEntry(int entryIndex)
@@ -194,39 +206,71 @@ void KelFile::removeEntry(int entryIndex)
     if (! isEntry(entryIndex))
         return;
 
+    journal.removed(entryData(entryIndex));
     const auto at = library.begin() + (std::ptrdiff_t) entryIndex * programSize;
     library.erase(at, at + programSize);
-    libraryChanged = true;
     refreshList(filterMode);
 }
 
 void KelFile::clearLibrary()
 {
+    journal.removedAll(library);
     library.clear();
-    libraryChanged = true;
     refreshList(0);
+}
+
+void KelFile::renameEntry(int entryIndex, const juce::String& name, int category)
+{
+    if (! isEntry(entryIndex))
+        return;
+
+    const LibraryEntry before = programAt(library, entryIndex);
+    const int base = entryIndex * programSize;
+    writeProgramName(library, base, name);
+    if (category >= 0)
+        library[(size_t) (base + categoryOffset)] = (uint8_t) category;
+    journal.renamed(before.data(), entryData(entryIndex));
 }
 
 //==============================================================================
 bool KelFile::writeLibraryFile(const juce::File& file)
 {
-    if (entryTotal() == 0)
-        return true;
     return writeBlockToFile(LibraryFile::image(library), file);
 }
 
-bool KelFile::loadLibraryFile(const juce::File& file)
+void KelFile::replaceLibrary(ByteArray entries)
 {
-    if (! file.existsAsFile())
-        return false;
-
-    auto entries = LibraryFile::defaultLibraryEntries(LibraryFile::readWhole(file));
-    if (! entries.empty())
-        library = std::move(entries);
-
+    library = std::move(entries);
+    library.resize((size_t) entryTotal() * programSize);
+    journal.clear();
     refreshList(0);
-    libraryChanged = false;
-    return true;
+}
+
+void KelFile::takeMergedLibrary(ByteArray entries)
+{
+    const bool hadSelection = isEntry(selectedEntry);
+    const LibraryEntry selected = programAt(library, selectedEntry);
+    const auto view = scroll;
+
+    library = std::move(entries);
+    refreshList(filterMode);
+
+    // The same entry selected again, quietly: applying it again would undo the user's edits of
+    // the current program since it was chosen.
+    if (hadSelection)
+    {
+        const int entryIndex = findEntry(library, selected.data());
+        const int row = entryIndex >= 0 ? rowEntries.indexOf(entryIndex) : -1;
+        if (row >= 0)
+        {
+            selectedRow = row;
+            selectedEntry = entryIndex;
+        }
+    }
+    const int lastTop = std::max(0, rowCount - visibleRows());
+    scroll.firstVisibleRow = juce::jlimit(0, lastTop, view.firstVisibleRow);
+    scroll.scrollPosition = juce::jlimit(0, lastTop, view.scrollPosition);
+    repaint();
 }
 
 void KelFile::saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done)

@@ -3,6 +3,7 @@
 #include "controls/widgets/KelListenerList.h"
 #include "controls/widgets/KelWidget.h"
 #include "library/KelFileListener.h"
+#include "library/LibraryJournal.h"
 #include "library/ListPainting.h"
 #include "library/ListScrollBar.h"
 #include "library/ScrollArithmetic.h"
@@ -47,7 +48,8 @@ public:
     // characters outside 0x14..0x9F made blanks), unless a byte-identical entry exists; then the
     // rows are rebuilt. When the new entry passes the filter the row that shows it is selected;
     // when it was a duplicate, the row of the existing entry is selected (when it passes).
-    void addProgramEntry(const juce::String& name, const ByteArray& program);
+    // A library already holding LibraryFile::maxEntries takes no new entry: false, nothing changes.
+    bool addProgramEntry(const juce::String& name, const ByteArray& program);
 
     // Stages the 128-byte records of the data from the offset on; records repeated inside the
     // data are staged once. Returns the number staged.
@@ -64,8 +66,10 @@ public:
 
     // Appends the staged entries to the library (no duplicate test against it), or replaces the
     // library by them; then the rows are rebuilt without filter. Nothing happens when nothing is
-    // staged. The staging area keeps its entries.
-    void commitImport(bool append);
+    // staged. The staging area keeps its entries. A library that would then hold more than
+    // LibraryFile::maxEntries (a file that could not be read back) is refused: false, nothing
+    // changes.
+    bool commitImport(bool append);
 
     // Removes the entry (the entries behind it move up) and rebuilds the rows under the current
     // filter. An index outside the library changes nothing.
@@ -74,16 +78,26 @@ public:
     // Empties the library and rebuilds the rows without filter.
     void clearLibrary();
 
+    // Gives the entry a new name (cut to 16 characters, padded, characters outside 0x14..0x9F
+    // made blanks) and, when category >= 0, that category. The rows are not rebuilt.
+    void renameEntry(int entryIndex, const juce::String& name, int category);
+
     // Writes the library as a library file, atomically: the old file stays whole until every byte
-    // of the new one is on disk. An empty library writes nothing (no file is created, changed or
-    // deleted) and counts as success. False when the file could not be written.
+    // of the new one is on disk. An empty library is written as the two markers alone. False
+    // when the file could not be written.
     bool writeLibraryFile(const juce::File& file);
 
-    // The default library's load: when the file exists (and is no folder), a file of at least one
-    // record (141 bytes) replaces the library by its records from byte 13, with no duplicate test
-    // and no staging; and whenever it exists the rows are rebuilt without filter. The library then
-    // counts as unchanged. Returns true when the file existed.
-    bool loadLibraryFile(const juce::File& file);
+    // The library read from a file: replaces the library, rebuilds the rows without filter and
+    // empties the journal (the library is what the file holds).
+    void replaceLibrary(ByteArray entries);
+
+    // The library as written after this page's changes were merged into another instance's: the
+    // rows are rebuilt under the current filter, keeping the view and the selected entry (by its
+    // bytes) without applying the selection again.
+    void takeMergedLibrary(ByteArray entries);
+
+    // Whether the library changed since it was last read from or written to its file.
+    bool hasUnwrittenChanges() const noexcept { return ! journal.isEmpty(); }
 
     enum class SaveResult { saved, cancelled, failed };
     using SaveDone = std::function<void(SaveResult, const juce::File&)>;
@@ -148,8 +162,8 @@ public:
     juce::Image thumbImage;
     // The scroll position, the position last asked for and the row at the top of the view.
     ScrollArithmetic::ScrollState scroll;
-    // The library changed since it was loaded from (or written to) the default library file.
-    bool libraryChanged = false;
+    // The changes of the library since it was last read from or written to its file.
+    LibraryJournal journal;
 
 private:
     void notifySelection();

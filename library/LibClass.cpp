@@ -4,8 +4,10 @@
 #include "device/PluginStateLayout.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
+#include "library/JuceFileDialogRunner.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
+#include "library/ScopedFileDialogRunner.h"
 #include "model/Bank_Program.h"
 #include "model/ProgramConstants.h"
 #include "model/ProgramName.h"
@@ -48,10 +50,32 @@ ByteArray programsOf(const ByteArray& data, int count)
     }
     return programs;
 }
+
+juce::String quoted(const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\"";
+}
+
+// The refusal of an import or addition that would make a library file too large to read back.
+juce::String libraryFullText(const char* whatWasNotDone)
+{
+    const int most = LibraryFile::maxEntries;
+    return "The library cannot hold more than " + juce::String(most / 1000) + ","
+           + juce::String(most % 1000).paddedLeft('0', 3) + " programs; " + whatWasNotDone + ".";
+}
+
+// Tells the user something when the page is no longer there to show it.
+void tellUser(const juce::String& title, const juce::String& message)
+{
+    if (auto* runner = ScopedFileDialogRunner::current())
+        runner->tell(title, message);
+    else
+        JuceFileDialogRunner().tell(title, message);
+}
 } // namespace
 
 LibClass::LibClass(VarnexAudioProcessor* processorToUse)
-    : processor(processorToUse)
+    : processor(processorToUse), defaultLibrary(defaultLibraryFile())
 {
     list = std::make_unique<KelFile>();
     addAndMakeVisible(*list);
@@ -70,6 +94,13 @@ LibClass::LibClass(VarnexAudioProcessor* processorToUse)
     captionLabel.justification = juce::Justification::left;
     captionLabel.setBounds(400, 16, 200, 20);
     addAndMakeVisible(captionLabel);
+
+    warningLabel.setFont(juce::Font(14.0f, juce::Font::plain));
+    warningLabel.setJustificationType(juce::Justification::topLeft);
+    warningLabel.setEditable(false);
+    warningLabel.setColour(juce::Label::textColourId, juce::Colour(warningColour));
+    warningLabel.setBounds(400, 44, 460, 90);
+    addChildComponent(warningLabel);
 
     for (const auto& row : buttonTable)
     {
@@ -104,10 +135,11 @@ LibClass::LibClass(VarnexAudioProcessor* processorToUse)
 
 LibClass::~LibClass()
 {
-    // Only a library this page changed is written: a second plug-in instance that merely opened
-    // its library must not overwrite what another one saved. A failed write keeps the old file.
-    if (list->libraryChanged)
-        list->writeLibraryFile(defaultLibraryFile());
+    // Only what this page changed and did not write yet: a page that merely showed its library
+    // leaves the file to the other instances. A failed write keeps the old file.
+    stopTimer();
+    if (! defaultLibrary.write(*list))
+        tellUser("Library not written", defaultLibrary.failureText());
 
     importDialog.reset();
     inputOverlay.reset();
@@ -117,7 +149,46 @@ LibClass::~LibClass()
 void LibClass::loadDefaultLibrary()
 {
     AtomicFileReplacement::removeLeftovers(defaultLibraryFile());
-    list->loadLibraryFile(defaultLibraryFile());
+    if (defaultLibrary.load(*list) == DefaultLibraryStore::State::notRead)
+        showMessageBox(quoted(defaultLibrary.defaultFile()) + " " + defaultLibrary.notReadReason()
+                           + " and was not read; changes go to " + quoted(defaultLibrary.sideFile()) + ".",
+                       {}, {}, "OK", noticeCode, 0);
+    changesSeen = 0;
+    updateWarning();
+}
+
+void LibClass::timerCallback()
+{
+    // An open question keeps the overlay: the write waits for the answer, so that its failure
+    // never takes the question's place.
+    if (inputOverlay != nullptr && inputOverlay->isVisible())
+        return;
+    stopTimer();
+    writeDefaultLibrary();
+}
+
+void LibClass::writeDefaultLibrary()
+{
+    const bool written = defaultLibrary.write(*list);
+    changesSeen = list->journal.size();
+    updateButtons();
+    updateWarning();
+    if (! written)
+        showMessageBox(defaultLibrary.failureText(), {}, {}, "OK", noticeCode, 0);
+}
+
+void LibClass::updateWarning()
+{
+    juce::String text;
+    if (defaultLibrary.state() == DefaultLibraryStore::State::notRead)
+        text << "The default library " << quoted(defaultLibrary.defaultFile()) << " " << defaultLibrary.notReadReason()
+             << " and was not read. It is kept as it is; changes made here go to " << quoted(defaultLibrary.sideFile())
+             << " beside it.";
+    if (defaultLibrary.failureText().isNotEmpty())
+        text << (text.isEmpty() ? "" : "\n") << defaultLibrary.failureText();
+
+    warningLabel.setText(text, juce::dontSendNotification);
+    warningLabel.setVisible(text.isNotEmpty());
 }
 
 //==============================================================================
@@ -202,7 +273,16 @@ void LibClass::updateCounts()
 void LibClass::kelFileChanged(int code, int)
 {
     if (code == KelFileListener::rowsRebuilt)
+    {
         updateCounts();
+        // A change of the library (not of the filter) is written a little later.
+        if (list->journal.size() != changesSeen)
+        {
+            changesSeen = list->journal.size();
+            if (list->hasUnwrittenChanges() && ! isTimerRunning())
+                startTimer(writeDelayMs);
+        }
+    }
     updateButtons();
     applySelectedEntry();
 }
@@ -332,7 +412,13 @@ void LibClass::commitOrAsk()
     if (list->entryTotal() > 0)
         showMessageBox("Append Programs?", "CANCEL", "YES", "NO", importCode, appendId);
     else
-        list->commitImport(false);
+        commit(false);
+}
+
+void LibClass::commit(bool append)
+{
+    if (! list->commitImport(append))
+        showMessageBox(libraryFullText("nothing was imported"), {}, {}, "OK", noticeCode, 0);
 }
 
 void LibClass::importMenuChosen(int itemId)
@@ -403,8 +489,17 @@ void LibClass::libraryFileChosen(bool confirmed)
         return;
     }
 
-    list->importLibraryFileData(importDialog->readFileData(importDialog->chosenFile));
-    commitOrAsk();
+    // A file the file helper refused (too large, no regular file) was told about: nothing to ask.
+    const auto data = importDialog->readFileData(importDialog->chosenFile);
+    if (importDialog->refusalText.isNotEmpty())
+    {
+        list->staging.clear();
+    }
+    else
+    {
+        list->importLibraryFileData(data);
+        commitOrAsk();
+    }
     updateButtons();
 }
 
@@ -475,13 +570,13 @@ void LibClass::textMsgConfirmed(int code, int id)
 
     if (code == importCode && id == appendId)
     {
-        list->commitImport(true);
+        commit(true);
     }
     else if (code == importCode && id == saveFirstId)
     {
         // The library is replaced only once it is safely in a file; a cancelled or failed save
         // keeps it.
-        saveThen([this] { list->commitImport(false); });
+        saveThen([this] { commit(false); });
     }
     else if (code == clearCode && id == saveFirstId)
     {
@@ -525,7 +620,7 @@ void LibClass::textMsgDeclined(int code, int id)
     }
     else if (code == importCode && id == saveFirstId)
     {
-        list->commitImport(false);
+        commit(false);
         updateButtons();
     }
     else if (code == clearCode && id == saveFirstId)
@@ -549,12 +644,7 @@ void LibClass::renameSelectedEntry()
         const auto text = inputOverlay->textField.getText();
         if (text.isNotEmpty())
         {
-            const int base = list->selectedEntry * programSize;
-            writeProgramName(list->library, base, text);
-            if (inputOverlay->category >= 0)
-                list->library[(size_t) (base + categoryOffset)] = (uint8_t) inputOverlay->category;
-            list->libraryChanged = true;
-
+            list->renameEntry(list->selectedEntry, text, inputOverlay->category);
             categoryClicked(list->filterCategory, nullptr);
             list->repaint();
         }
@@ -575,6 +665,7 @@ void LibClass::addCurrentProgram()
     if (name.isEmpty())
         name = "Untitled";
 
-    list->addProgramEntry(name, program);
+    if (! list->addProgramEntry(name, program))
+        showMessageBox(libraryFullText("nothing was added"), {}, {}, "OK", noticeCode, 0);
     updateButtons();
 }

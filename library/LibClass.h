@@ -4,6 +4,7 @@
 #include "controls/pages/CatListener.h"
 #include "controls/widgets/KelWidget.h"
 #include "controls/widgets/SimpleLabel.h"
+#include "library/DefaultLibraryStore.h"
 #include "library/KelFile.h"
 #include "library/KelFileListener.h"
 #include "library/LibBut.h"
@@ -25,14 +26,18 @@ class VarnexAudioProcessor;
 // (through the program state, so the host's slot follows), which is how the library is heard.
 //
 // Menus and file dialogs are asynchronous: each answer is dispatched by a plain function
-// (importMenuChosen, the textmsgListener answers) that tests call directly. When the page goes
-// it writes the library to the default library file, if the page changed it since it was
-// loaded. Message thread only.
+// (importMenuChosen, the textmsgListener answers) that tests call directly.
+//
+// The default library (DefaultLibraryStore) is written about a second after each change, at
+// most once a second, so that a failure shows in the overlay while the user is still here; the
+// page's end writes what is still unwritten. A default library that could not be read is said
+// so at the load and in a line on the page, and is never written over. Message thread only.
 class LibClass : public KelWidget,
                  public LibButListener,
                  public textmsgListener,
                  public KelFileListener,
-                 public CatListener
+                 public CatListener,
+                 public juce::Timer
 {
 public:
     // Button ids, in the order of `buttons`.
@@ -67,14 +72,23 @@ public:
     };
 
     static constexpr juce::uint32 background = 0xff373535;
+    static constexpr juce::uint32 warningColour = 0xffe8b04a;
+    // How long after a change of the library the default library is written.
+    static constexpr int writeDelayMs = 1000;
 
     explicit LibClass(VarnexAudioProcessor* processorToUse);
-    // Writes the library to the default library file when this page changed it since it was
-    // loaded (an empty library writes nothing), then deletes its children.
+    // Writes what is still unwritten of the default library (a failure is told through the file
+    // dialogs' message, the page being gone), then deletes its children.
     ~LibClass() override;
 
     // The default library's load, as the library window does it at the page's first showing.
+    // When it could not be read, the overlay and the warning line say so, why, and where the
+    // page's changes go.
     void loadDefaultLibrary();
+
+    // Writes the default library's unwritten changes, unless a question is open (then it tries
+    // again a second later); a failure is shown in the overlay.
+    void timerCallback() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
@@ -120,6 +134,10 @@ public:
     std::unique_ptr<TextInputCont> inputOverlay;
     std::unique_ptr<CatContainer> categoryBar;
     SimpleLabel captionLabel;
+    // Says that the default library was not read and where changes go, or that changes are not
+    // yet written; empty and hidden otherwise.
+    juce::Label warningLabel;
+    DefaultLibraryStore defaultLibrary;
 
     // Shows LOAD's menu; tests put a runner of their own in place.
     MenuRunner menuRunner = asyncMenuRunner();
@@ -128,6 +146,9 @@ private:
     bool hasSelection() const noexcept;
     void hideOverlay();
     void commitOrAsk();
+    void commit(bool append);
+    void writeDefaultLibrary();
+    void updateWarning();
     void saveThen(std::function<void()> afterSave);
     void askToReplace(const juce::File& file, std::function<void(bool replace)> answer);
     void answerReplaceQuestion(bool replace);
@@ -143,6 +164,8 @@ private:
     std::unique_ptr<FileMan> importDialog;
     // The save waiting for the answer to "Replace it?".
     std::function<void(bool replace)> pendingReplace;
+    // The number of changes in the list's journal when the page last looked.
+    size_t changesSeen = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LibClass)
 };

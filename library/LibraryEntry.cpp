@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 int entryCount(const ByteArray& block) noexcept
 {
@@ -60,6 +61,52 @@ bool appendEntryIfNew(ByteArray& block, const uint8_t* entry, int length)
     block.resize((size_t) entryCount(block) * programSize);
     block.insert(block.end(), entry, entry + programSize);
     return true;
+}
+
+ByteArray distinctEntries(const uint8_t* records, size_t count)
+{
+    ByteArray distinct;
+    if (records == nullptr || count == 0)
+        return distinct;
+
+    std::unordered_set<const uint8_t*, EntryHash, EntryEqual> seen;
+    seen.reserve(count);
+    distinct.reserve(count * programSize);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const uint8_t* record = records + k * programSize;
+        if (seen.insert(record).second)
+            distinct.insert(distinct.end(), record, record + programSize);
+    }
+    return distinct;
+}
+
+uint64_t contentHash(const uint8_t* data, size_t size) noexcept
+{
+    constexpr uint64_t prime = 0x100000001b3ull;
+    uint64_t hash = 0xcbf29ce484222325ull ^ (uint64_t) size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        hash = (hash ^ word) * prime;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ data[i]) * prime;
+
+    // A word's high bits reach only the hash's high bits: mix them down (MurmurHash3's finaliser).
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+bool EntryEqual::operator()(const uint8_t* a, const uint8_t* b) const noexcept
+{
+    return std::memcmp(a, b, programSize) == 0;
 }
 
 juce::String entryNameText(const ByteArray& block, int entryIndex)

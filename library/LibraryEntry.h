@@ -36,6 +36,27 @@ bool containsEntry(const ByteArray& block, const uint8_t* entry) noexcept;
 // one; a length other than 128 appends nothing. Returns true when it appended.
 bool appendEntryIfNew(ByteArray& block, const uint8_t* entry, int length);
 
+// The count 128-byte records from `records` on, each once: the first occurrence of every entry,
+// in record order. Takes time in proportion to the count (a hash set of the entries), so an
+// import of a hundred thousand records stays quick.
+ByteArray distinctEntries(const uint8_t* records, size_t count);
+
+// A 64-bit hash of the bytes (FNV-1a over 8-byte words, then MurmurHash3's finaliser): the key of
+// the entry sets here, and with the size the fingerprint by which the library page tells whether
+// another instance rewrote the library file since it read it. Not meant to resist a forger, only
+// to tell files apart; any one changed word always changes it.
+uint64_t contentHash(const uint8_t* data, size_t size) noexcept;
+
+// Hashing and comparing entries (pointers to 128 bytes) by their content, for hash containers.
+struct EntryHash
+{
+    size_t operator()(const uint8_t* entry) const noexcept { return (size_t) contentHash(entry, programSize); }
+};
+struct EntryEqual
+{
+    bool operator()(const uint8_t* a, const uint8_t* b) const noexcept;
+};
+
 // Whether bytes 65..81 (the name and the byte after it) of entry i of the block equal those of
 // the given entry.
 bool sameEntryName(const uint8_t* blockData, int entryIndex, const uint8_t* entry) noexcept;

@@ -7,7 +7,14 @@
 #include "model/ProgramConstants.h"
 #include "model/ProgramDumpLayout.h"
 
+#include <cerrno>
 #include <cstring>
+
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace LibraryFile
 {
@@ -24,35 +31,164 @@ juce::MemoryBlock image(const ByteArray& library)
     return block;
 }
 
-ByteArray readWhole(const juce::File& file)
+#if ! JUCE_WINDOWS
+namespace
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileSize)
-        return {};
+// Closes the descriptor when the read ends, however it ends.
+struct OpenFile
+{
+    explicit OpenFile(int descriptor) noexcept : fd(descriptor) {}
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd;
+};
+
+WholeFile unreadable(int error)
+{
+    WholeFile result;
+    result.outcome = ReadOutcome::unreadable;
+    result.systemError = std::strerror(error);
+    return result;
+}
+} // namespace
+
+WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
+{
+    WholeFile result;
+    if (file == juce::File())
+        return result;
+
+    // Without waiting for a writer (a pipe) or a carrier (a terminal), and never taking a
+    // terminal as the host's controlling one.
+    int fd;
+    do
+        fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return result;
+        // A socket refuses to be opened (ENXIO): it is no regular file either.
+        if (errno == ENXIO)
+        {
+            result.outcome = ReadOutcome::notRegular;
+            return result;
+        }
+        return unreadable(errno);
+    }
+    const OpenFile opened(fd);
+
+    // What was opened, not what the name points to now.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return unreadable(errno);
+    if (! S_ISREG(status.st_mode))
+    {
+        result.outcome = ReadOutcome::notRegular;
+        result.isFolder = S_ISDIR(status.st_mode);
+        return result;
+    }
+    if ((juce::int64) status.st_size > cap)
+    {
+        result.outcome = ReadOutcome::tooLarge;
+        return result;
+    }
+
+    // Until the end of this file, whatever its size said: one byte more than the size lets the
+    // last read see the end, and a file that grew meanwhile grows the buffer, up to cap + 1.
+    const auto limit = (size_t) cap + 1;
+    auto& content = result.content;
+    content.resize(std::min(limit, (size_t) status.st_size + 1));
+    size_t got = 0;
+    for (;;)
+    {
+        if (got == content.size())
+        {
+            if (content.size() >= limit)
+                break;
+            content.resize(std::min(limit, content.size() * 2));
+        }
+        const auto n = ::read(fd, content.data() + got, content.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return unreadable(errno);
+        if (n == 0)
+            break;
+        got += (size_t) n;
+    }
+
+    if ((juce::int64) got > cap)
+    {
+        result.content = {};
+        result.outcome = ReadOutcome::tooLarge;
+        return result;
+    }
+    content.resize(got);
+    result.outcome = ReadOutcome::read;
+    return result;
+}
+#else
+WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
+{
+    WholeFile result;
+    if (! file.exists())
+        return result;
+    if (! file.existsAsFile())
+    {
+        result.outcome = ReadOutcome::notRegular;
+        result.isFolder = file.isDirectory();
+        return result;
+    }
 
     juce::FileInputStream in(file);
     if (! in.openedOk())
-        return {};
+    {
+        result.outcome = ReadOutcome::unreadable;
+        result.systemError = in.getStatus().getErrorMessage();
+        return result;
+    }
 
-    // Read what the stream holds, never more than the cap, in case the file grew meanwhile.
-    const auto size = (size_t) std::min<juce::int64>(in.getTotalLength(), maxFileSize);
-    ByteArray content(size);
-    const auto got = size > 0 ? in.read(content.data(), (int) size) : 0;
-    content.resize((size_t) std::max(0, got));
-    return content;
+    juce::MemoryBlock block;
+    in.readIntoMemoryBlock(block, cap + 1);
+    if ((juce::int64) block.getSize() > cap)
+    {
+        result.outcome = ReadOutcome::tooLarge;
+        return result;
+    }
+    result.content = toByteArray(block);
+    result.outcome = ReadOutcome::read;
+    return result;
+}
+#endif
+
+juce::String refusalReason(const WholeFile& read)
+{
+    switch (read.outcome)
+    {
+        case ReadOutcome::read: return {};
+        case ReadOutcome::missing: return "does not exist";
+        case ReadOutcome::notRegular: return read.isFolder ? "is a folder" : "is not a regular file (a pipe or a device)";
+        case ReadOutcome::tooLarge: return "is larger than " + juce::String(maxFileSize / (1024 * 1024)) + " MB";
+        case ReadOutcome::unreadable: return "is not readable (" + read.systemError + ")";
+    }
+    return {};
+}
+
+ByteArray readWhole(const juce::File& file)
+{
+    auto read = readWholeFile(file);
+    return read.outcome == ReadOutcome::read ? std::move(read.content) : ByteArray();
 }
 
 bool startsWithHeadMarker(const ByteArray& data) noexcept
 {
     return data.size() >= (size_t) markerSize && std::memcmp(data.data(), headMarker, markerSize) == 0;
-}
-
-ByteArray recordsFrom(const ByteArray& data, size_t offset)
-{
-    if (data.size() < offset + (size_t) programSize)
-        return {};
-    const size_t records = (data.size() - offset) / (size_t) programSize;
-    return ByteArray(data.begin() + (std::ptrdiff_t) offset,
-                     data.begin() + (std::ptrdiff_t) (offset + records * (size_t) programSize));
 }
 
 ByteArray collectProgramDumps(const ByteArray& data)
@@ -76,32 +212,40 @@ ByteArray collectProgramDumps(const ByteArray& data)
     }
     return dumps;
 }
+
 ByteArray importFileEntries(const ByteArray& fileData)
 {
-    ByteArray entries;
     if (startsWithHeadMarker(fileData))
-    {
-        const auto records = recordsFrom(fileData, (size_t) markerSize);
-        for (size_t at = 0; at < records.size(); at += (size_t) programSize)
-            appendEntryIfNew(entries, records.data() + at, programSize);
-        return entries;
-    }
+        return distinctEntries(fileData.data() + markerSize, (fileData.size() - (size_t) markerSize) / (size_t) programSize);
 
     const auto dumps = collectProgramDumps(fileData);
     const int dumpCount = (int) (dumps.size() / (size_t) ProgramDump::size);
     if (dumpCount == 0)
-        return entries;
+        return {};
 
     Bank_Program group({});
     group.loadGroupFromDumps(dumps);
+    ByteArray programs((size_t) dumpCount * programSize);
     for (int i = 0; i < dumpCount; ++i)
-        appendEntryIfNew(entries, programAt(group.data, i).data(), programSize);
-    return entries;
+    {
+        const auto program = programAt(group.data, i);
+        std::copy(program.begin(), program.end(), programs.begin() + (std::ptrdiff_t) i * programSize);
+    }
+    return distinctEntries(programs.data(), (size_t) dumpCount);
 }
 
-ByteArray defaultLibraryEntries(const ByteArray& fileContent)
+std::optional<ByteArray> wholeLibraryEntries(const ByteArray& fileContent)
 {
-    return recordsFrom(fileContent, (size_t) markerSize);
+    if (fileContent.empty())
+        return ByteArray();
+
+    const size_t size = fileContent.size();
+    const size_t markers = 2 * (size_t) markerSize;
+    if (size < markers || (size - markers) % (size_t) programSize != 0 || ! startsWithHeadMarker(fileContent)
+        || std::memcmp(fileContent.data() + size - (size_t) markerSize, tailMarker, (size_t) markerSize) != 0)
+        return std::nullopt;
+
+    return ByteArray(fileContent.begin() + markerSize, fileContent.end() - markerSize);
 }
 } // namespace LibraryFile
 

@@ -1,6 +1,8 @@
 // Timings of the program library with 10,000 entries: loading the library file, filtering the
-// rows by a category, and one paint of the list as the library page shows it.
+// rows by a category, and one paint of the list as the library page shows it; and the import of
+// a library file of 131,000 entries (close to the 16 MiB that can be read back).
 
+#include "library/DefaultLibraryStore.h"
 #include "library/KelFile.h"
 #include "library/LibraryFile.h"
 #include "model/ProgramConstants.h"
@@ -11,12 +13,13 @@
 namespace
 {
 constexpr int entryTotal = 10000;
+constexpr int importTotal = 131000;
 
 // Entries with names "Program n", categories cycling through the 20 names and varied bytes.
-ByteArray largeLibrary()
+ByteArray largeLibrary(int total = entryTotal)
 {
-    ByteArray library((size_t) entryTotal * programSize);
-    for (int k = 0; k < entryTotal; ++k)
+    ByteArray library((size_t) total * programSize);
+    for (int k = 0; k < total; ++k)
     {
         auto* entry = library.data() + (size_t) k * programSize;
         for (int i = 0; i < programSize; ++i)
@@ -45,12 +48,35 @@ void LoadLibraryFile(benchmark::State& state)
 
     KelFile list;
     layOut(list);
+    DefaultLibraryStore store(file);
     for (auto _ : state)
     {
-        list.loadLibraryFile(file);
+        store.load(list);
         benchmark::DoNotOptimize(list.rowCount);
     }
     file.deleteFile();
+    state.counters["entries"] = list.entryTotal();
+}
+
+// "From Library File" on a file of 131,000 distinct entries into an empty library: staging (each
+// record once, in file order) and the commit.
+void ImportLibraryFile(benchmark::State& state)
+{
+    const auto image = LibraryFile::image(largeLibrary(importTotal));
+    const auto* bytes = static_cast<const uint8_t*>(image.getData());
+    const ByteArray fileData(bytes, bytes + image.getSize());
+
+    KelFile list;
+    layOut(list);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        list.replaceLibrary({});
+        state.ResumeTiming();
+        list.importLibraryFileData(fileData);
+        list.commitImport(false);
+        benchmark::DoNotOptimize(list.rowCount);
+    }
     state.counters["entries"] = list.entryTotal();
 }
 
@@ -89,5 +115,6 @@ void PaintList(benchmark::State& state)
 } // namespace
 
 BENCHMARK(LoadLibraryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportLibraryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintList)->Unit(benchmark::kMillisecond);

@@ -113,7 +113,7 @@ TEST_F(MainCompLibrary, ClosingTheEditorDeletesTheWindowFirstAndNothingCallsItAf
     content.showLibraryPage();
     // The page changed the library: it writes it as it goes.
     content.libraryPage->list->library = libtest::entries(3);
-    content.libraryPage->list->libraryChanged = true;
+    content.libraryPage->list->journal.added(libtest::entries(3).data() + 2 * 128);
     // A key and an engine event already on their way.
     engine().hostProgramIndex = 1;
     engine().postEvent(EventCode::hostProgramSelected);

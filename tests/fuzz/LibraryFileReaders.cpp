@@ -1,16 +1,39 @@
 // Links: varnex_library
-// The program library's readers on any file content: the default library's load (records from
-// byte 13 by length alone) and the library import, which reads a file with the library's head
-// marker by records and any other file as a program group file. What was read is then named and
-// counted as the list does with it.
+// The program library's readers on any file content: the default library's load (taken only
+// when whole: both markers and whole entries, else refused as damaged and kept), then the merge
+// of a page's changes into what it read, and the library import, which reads a file with the
+// library's head marker by records and any other file as a program group file. What was read is
+// then named and counted as the list does with it.
 //
 // Input: a mode byte (even: the default library's load, odd: the import), then the file's content.
 
+#include "library/DefaultLibraryStore.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
+#include "library/LibraryJournal.h"
+#include "model/ProgramConstants.h"
 #include "support/FuzzProcess.h"
 
 #include <array>
+
+namespace
+{
+// A page's changes on the entries read: the first removed, the second renamed to the third, the
+// fourth added again; applied to what was read, as when another instance wrote the file.
+ByteArray mergedChanges(const ByteArray& entries)
+{
+    LibraryJournal journal;
+    const int n = entryCount(entries);
+    const auto at = [&](int i) { return entries.data() + (size_t) i * programSize; };
+    if (n > 0)
+        journal.removed(at(0));
+    if (n > 2)
+        journal.renamed(at(1), at(2));
+    if (n > 3)
+        journal.added(at(3));
+    return journal.applyTo(entries);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (! file.replaceWithData(bytes, count))
             return 0;
-        entries = LibraryFile::defaultLibraryEntries(LibraryFile::readWhole(file));
+        const auto reading = DefaultLibraryStore::read(file);
+        if (reading.state == DefaultLibraryStore::State::readWhole)
+            entries = mergedChanges(reading.entries);
         file.deleteFile();
     }
 

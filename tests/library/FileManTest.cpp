@@ -1,3 +1,4 @@
+#include "LibraryTestSupport.h"
 #include "library/FileMan.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/Bank_Program.h"
@@ -441,4 +442,36 @@ TEST_F(FileManTest, AnAnswerAfterTheFileHelperWentIsDropped)
     EXPECT_TRUE(runner.choose(write("lead.syx", editBufferDump(1))));
     EXPECT_TRUE(runner.cancel());
     EXPECT_EQ(answers, 0);
+}
+
+TEST_F(FileManTest, EveryReaderRefusesANamedPipeOrADeviceAtOnce)
+{
+    libtest::Watchdog watchdog(20);
+    const auto pipe = folder.getChildFile("pipe.syx");
+    ASSERT_TRUE(libtest::makeFifo(pipe));
+
+    struct Reader
+    {
+        const char* what;
+        std::function<bool(FileMan&, const juce::File&)> read;
+    };
+    const Reader readers[] = {
+        { "whole file", [](FileMan& f, const juce::File& file) { return ! f.readFileData(file).empty(); } },
+        { "single program", [](FileMan& f, const juce::File& file) { return f.readSingleProgram(file); } },
+        { "program group", [](FileMan& f, const juce::File& file) { return f.readProgramGroup(file); } },
+    };
+    for (const auto& reader : readers)
+    {
+        for (const auto& file : { pipe, juce::File("/dev/zero") })
+        {
+            SCOPED_TRACE(juce::String(reader.what) + " of " + file.getFullPathName());
+            runner.told.clear();
+            EXPECT_FALSE(reader.read(files, file));
+            ASSERT_EQ(runner.told.size(), 1u);
+            EXPECT_EQ(runner.told[0].message,
+                      "The file \"" + file.getFileName() + "\" is not a regular file (a pipe or a device) and was not read.");
+            EXPECT_EQ(files.refusalText, runner.told[0].message);
+            EXPECT_TRUE(files.fileData.empty());
+        }
+    }
 }

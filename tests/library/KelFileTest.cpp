@@ -385,7 +385,7 @@ TEST_F(KelFileTest, AnAddedProgramIsSelectedAndADuplicateSelectsTheEntryItEquals
     EXPECT_EQ(list.entryTotal(), 2);
     EXPECT_EQ(list.selectedRow, 0);
     EXPECT_EQ(list.selectedEntry, 0);
-    EXPECT_FALSE(list.libraryChanged);
+    EXPECT_FALSE(list.hasUnwrittenChanges());
     EXPECT_EQ(heard.calls.back(), (RecordingKelFileListener::Call { 201, 0 }));
 
     // A new one: appended and selected; the name is cut to 16 characters, U+00E9 made a blank.
@@ -393,7 +393,7 @@ TEST_F(KelFileTest, AnAddedProgramIsSelectedAndADuplicateSelectsTheEntryItEquals
     EXPECT_EQ(list.entryTotal(), 3);
     EXPECT_EQ(list.selectedRow, 2);
     EXPECT_EQ(entryNameText(list.library, 2), "New   name that ");
-    EXPECT_TRUE(list.libraryChanged);
+    EXPECT_TRUE(list.hasUnwrittenChanges());
 
     // Under a filter that the new entry does not pass nothing is selected.
     list.filterCategory = 2;
@@ -418,13 +418,13 @@ TEST_F(KelFileTest, DeleteAndClearRebuildTheRowsAndMarkTheLibraryChanged)
 
     list.removeEntry(3);
     list.removeEntry(-1);
-    EXPECT_FALSE(list.libraryChanged);
+    EXPECT_FALSE(list.hasUnwrittenChanges());
 
     list.removeEntry(0);
     EXPECT_EQ(list.library, joined({ entry("B", 2, 2), entry("C", 1, 3) }));
     EXPECT_EQ(list.filterMode, 1) << "a delete keeps the filter";
     EXPECT_EQ(list.rowCount, 1);
-    EXPECT_TRUE(list.libraryChanged);
+    EXPECT_TRUE(list.hasUnwrittenChanges());
 
     list.clearLibrary();
     EXPECT_EQ(list.entryTotal(), 0);

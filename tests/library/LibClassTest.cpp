@@ -1,9 +1,11 @@
 #include "LibraryTestSupport.h"
 #include "controls/WidgetPainting.h"
+#include "device/FileSizeLimit.h"
 #include "device/ProcessorTestSupport.h"
 #include "library/LibClass.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/DSI_Program.h"
+#include "model/ProgramName.h"
 #include "support/AnsweringFileDialogRunner.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingMenuRunner.h"
@@ -59,9 +61,28 @@ protected:
 
     std::set<juce::String> visibleButtons() const { return libtest::visibleCaptions(page->buttons); }
 
-    void click(int index) { page->buttons[index]->mouseDown(MouseEvents::at(*page->buttons[index], 5.0f, 5.0f)); }
+    // A page of the processor as the library window makes it at its first showing: laid out, the
+    // default library loaded.
+    std::unique_ptr<LibClass> openPage(VarnexAudioProcessor& owner)
+    {
+        auto opened = std::make_unique<LibClass>(&owner);
+        opened->setBounds(0, 0, 1000, 528);
+        opened->menuRunner = menus.runner();
+        opened->loadDefaultLibrary();
+        return opened;
+    }
 
-    void pressRow(int row) { list().mouseDown(MouseEvents::at(list(), 100.0f, 34.0f * (float) row + 10.0f)); }
+    static void click(LibClass& on, int index)
+    {
+        on.buttons[index]->mouseDown(MouseEvents::at(*on.buttons[index], 5.0f, 5.0f));
+    }
+    void click(int index) { click(*page, index); }
+
+    static void pressRow(LibClass& on, int row)
+    {
+        on.list->mouseDown(MouseEvents::at(*on.list, 100.0f, 34.0f * (float) row + 10.0f));
+    }
+    void pressRow(int row) { pressRow(*page, row); }
 
     // LOAD, then the menu answered with the item.
     void load(int item)
@@ -70,17 +91,35 @@ protected:
         menus.answerLast(item);
     }
 
-    bool overlayShown() const { return page->inputOverlay != nullptr && page->inputOverlay->isVisible(); }
-    juce::String question() const { return overlayShown() ? page->inputOverlay->messageLabel.getText() : juce::String(); }
+    static bool overlayShown(const LibClass& on) { return on.inputOverlay != nullptr && on.inputOverlay->isVisible(); }
+    bool overlayShown() const { return overlayShown(*page); }
+    static juce::String question(const LibClass& on)
+    {
+        return overlayShown(on) ? on.inputOverlay->messageLabel.getText() : juce::String();
+    }
+    juce::String question() const { return question(*page); }
 
     // Presses a button of the open question.
-    void answer(Answer::Kind kind)
+    static void answer(LibClass& on, Answer::Kind kind)
     {
-        ASSERT_TRUE(overlayShown());
-        auto& overlay = *page->inputOverlay;
+        ASSERT_TRUE(overlayShown(on));
+        auto& overlay = *on.inputOverlay;
         auto& button = kind == Answer::confirm ? overlay.confirmButton : kind == Answer::decline ? overlay.noButton : overlay.cancelButton;
         ASSERT_TRUE(button.isVisible()) << button.caption;
         button.mouseDown(MouseEvents::at(button, 5.0f, 5.0f));
+    }
+    void answer(Answer::Kind kind) { answer(*page, kind); }
+
+    // ADD CURRENT of the processor's current program, set to the given bytes first, under the
+    // name and category that the question proposes.
+    static void addCurrent(LibClass& on, VarnexAudioProcessor& owner, const ByteArray& program)
+    {
+        {
+            const juce::ScopedLock sl(owner.engine.lock);
+            owner.engine.programGroup->setCurrentFromBlock(program);
+        }
+        click(on, LibClass::addCurrentButton);
+        answer(on, Answer::confirm);
     }
 
     ByteArray currentProgramCopy()
@@ -565,7 +604,7 @@ TEST_F(LibClassTest, DeleteAndRenameActOnTheSelectedEntry)
     EXPECT_EQ(list().filterMode, 1);
     EXPECT_EQ(list().filterCategory, 1);
     EXPECT_EQ(page->captionLabel.text, "Keys");
-    EXPECT_TRUE(list().libraryChanged);
+    EXPECT_TRUE(list().hasUnwrittenChanges());
 
     // An emptied field keeps name and category.
     page->categoryClicked(CatContainer::allButton, nullptr);
@@ -692,13 +731,375 @@ TEST_F(LibClassTest, TheDefaultLibraryIsWrittenAtCloseOnlyWhenThePageChangedIt)
     const auto left = page->list->library;
     page.reset();
     EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(left));
+}
 
-    // Cleared: an empty library is never written, so the previous library returns next time.
-    page = std::make_unique<LibClass>(processor.get());
-    page->loadDefaultLibrary();
-    page->list->clearLibrary();
+TEST_F(LibClassTest, AChangeIsWrittenASecondLaterAndTheCloseWritesOnlyWhatIsLeft)
+{
+    const auto file = defaultLibraryFile();
+    const auto stored = joined({ entry("Alpha", 1, 1), entry("Beta", 2, 2), entry("Gamma", 3, 3) });
+    libtest::writeFile(file, libtest::libraryImage(stored));
+    page = openPage(*processor);
+
+    // Browsing and filtering change nothing.
+    pressRow(1);
+    page->categoryClicked(1, nullptr);
+    page->categoryClicked(CatContainer::allButton, nullptr);
+    EXPECT_FALSE(page->isTimerRunning());
+
+    pressRow(1);
+    click(LibClass::deleteButton);
+    answer(Answer::confirm);
+    EXPECT_TRUE(page->isTimerRunning());
+    EXPECT_EQ(page->getTimerInterval(), 1000);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(stored)) << "not before the timer";
+    page->timerCallback();
+    EXPECT_FALSE(page->isTimerRunning());
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entry("Alpha", 1, 1), entry("Gamma", 3, 3) })));
+
+    // A change, then a question: the write waits until the question is answered.
+    pressRow(0);
+    click(LibClass::renameButton);
+    page->inputOverlay->textField.setText("Renamed");
+    answer(Answer::confirm);
+    const auto renamed = list().library;
+    pressRow(0);
+    click(LibClass::deleteButton);
+    page->timerCallback();
+    EXPECT_TRUE(overlayShown()) << "the question stays";
+    EXPECT_TRUE(page->isTimerRunning());
+    answer(Answer::cancel);
+    page->timerCallback();
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(renamed));
+
+    // Nothing left unwritten: the close leaves what another instance wrote since.
+    const auto otherInstanceSaved = libtest::libraryImage(entries(5, 60));
+    libtest::writeFile(file, otherInstanceSaved);
     page.reset();
-    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(left));
+    EXPECT_EQ(libtest::fileContent(file), otherInstanceSaved);
+}
+
+TEST_F(LibClassTest, AnEmptiedLibraryIsWrittenEmptyAndOpensEmpty)
+{
+    const auto file = defaultLibraryFile();
+    struct Case { const char* what; int entries; bool clearAll; };
+    const Case cases[] = {
+        { "CLEAR ALL, not saved first", 3, true },
+        { "the last entry deleted", 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        libtest::writeFile(file, libtest::libraryImage(entries(c.entries)));
+        page = openPage(*processor);
+        ASSERT_EQ(list().entryTotal(), c.entries);
+        if (c.clearAll)
+        {
+            click(LibClass::clearAllButton);
+            answer(Answer::decline);
+        }
+        else
+        {
+            pressRow(0);
+            click(LibClass::deleteButton);
+            answer(Answer::confirm);
+        }
+        ASSERT_EQ(list().entryTotal(), 0);
+        page.reset();
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage({})) << "the two markers alone";
+
+        page = openPage(*processor);
+        EXPECT_EQ(list().entryTotal(), 0);
+        EXPECT_FALSE(overlayShown()) << "an empty library is no damaged one";
+        page.reset();
+    }
+}
+
+TEST_F(LibClassTest, AnUnreadableDefaultLibraryIsKeptAndChangesGoToASideFile)
+{
+    libtest::Watchdog watchdog(60);
+    const auto file = defaultLibraryFile();
+    const auto side = file.getSiblingFile("default_Lib (2)..p5_l");
+    const auto image = libtest::libraryImage(entries(200));
+    const auto current = entry("Lead Sound", 6, 8);
+
+    enum Kind { regular, tooLarge, writeOnly, folderKind, pipe };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        ByteArray content;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        { "over the read cap", tooLarge, image, "is larger than 16 MB" },
+        { "no head marker", regular, ByteArray(image.begin() + 13, image.end()), "is damaged" },
+        { "the tail marker not at the end", regular, joined({ image, ByteArray(5, 0) }), "is damaged" },
+        { "cut off in an entry", regular, ByteArray(image.begin(), image.end() - 100), "is damaged" },
+        { "without read permission", writeOnly, image, "is not readable (Permission denied)" },
+        { "a folder", folderKind, {}, "is a folder" },
+        { "a named pipe", pipe, {}, "is not a regular file (a pipe or a device)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.kind == writeOnly && libtest::runsAsRoot())
+            continue;
+        page.reset();
+        settingsFolder().deleteRecursively();
+        if (c.kind == folderKind)
+        {
+            ASSERT_TRUE(file.createDirectory());
+        }
+        else if (c.kind == pipe)
+        {
+            ASSERT_TRUE(libtest::makeFifo(file));
+        }
+        else
+        {
+            libtest::writeFile(file, c.content);
+        }
+        if (c.kind == tooLarge)
+        {
+            ASSERT_EQ(::truncate(file.getFullPathName().toRawUTF8(), (off_t) LibraryFile::maxFileSize + 1), 0);
+        }
+        if (c.kind == writeOnly)
+        {
+            ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0200), 0);
+        }
+        const auto sizeBefore = file.getSize();
+
+        page = openPage(*processor);
+        EXPECT_EQ(question(), "\"default_Lib..p5_l\" " + c.reason + " and was not read; changes go to \"default_Lib (2)..p5_l\". ");
+        EXPECT_TRUE(page->warningLabel.isVisible());
+        EXPECT_TRUE(page->warningLabel.getText().contains(c.reason));
+        EXPECT_TRUE(page->warningLabel.getText().contains("\"default_Lib (2)..p5_l\""));
+        answer(Answer::decline);
+        EXPECT_EQ(list().entryTotal(), 0);
+
+        addCurrent(*page, *processor, current);
+        page.reset();
+
+        EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(current)) << "the new entry beside it";
+        EXPECT_TRUE(dialogs.told.empty());
+        switch (c.kind)
+        {
+            case folderKind: EXPECT_TRUE(file.isDirectory()); break;
+            case pipe: EXPECT_TRUE(file.existsAsFile()); EXPECT_EQ(file.getSize(), 0); break;
+            case tooLarge: EXPECT_EQ(file.getSize(), sizeBefore); break;
+            case writeOnly:
+                ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0600), 0);
+                EXPECT_EQ(libtest::fileContent(file), c.content);
+                break;
+            case regular: EXPECT_EQ(libtest::fileContent(file), c.content); break;
+        }
+    }
+}
+
+TEST_F(LibClassTest, AnImportOrAdditionPastWhatCanBeReadBackIsRefused)
+{
+    const auto nearlyFull = libtest::manyEntries(LibraryFile::maxEntries - 20);
+    setLibrary(nearlyFull);
+    const auto full = "The library cannot hold more than 131,071 programs; ";
+
+    load(105); // 40 programs
+    EXPECT_EQ(question(), "Append Programs? ");
+    answer(Answer::confirm);
+    EXPECT_EQ(question(), juce::String(full) + "nothing was imported. ");
+    answer(Answer::decline);
+    EXPECT_TRUE(list().library == nearlyFull);
+    EXPECT_FALSE(list().hasUnwrittenChanges());
+
+    // Replacing it instead fits.
+    load(105);
+    answer(Answer::decline);
+    answer(Answer::decline);
+    EXPECT_EQ(list().entryTotal(), 40);
+
+    // A full library takes no addition.
+    setLibrary(libtest::manyEntries(LibraryFile::maxEntries));
+    addCurrent(*page, *processor, entry("One More", 3, 3));
+    EXPECT_EQ(question(), juce::String(full) + "nothing was added. ");
+    answer(Answer::decline);
+    EXPECT_EQ(list().entryTotal(), LibraryFile::maxEntries);
+}
+
+TEST_F(LibClassTest, TwoPagesOnOneDefaultLibraryKeepEachOthersChanges)
+{
+    auto otherProcessor = std::make_unique<VarnexAudioProcessor>(device, 0, edition);
+    const auto file = defaultLibraryFile();
+    const auto e1 = entry("One", 1, 1), e2 = entry("Two", 2, 2), e3 = entry("Three", 3, 3);
+    const auto fromA = entry("From A", 4, 41), fromB = entry("From B", 5, 42);
+    auto e2Renamed = e2;
+    writeProgramName(e2Renamed, 0, "Two Renamed");
+
+    struct Case
+    {
+        const char* what;
+        bool aClosesFirst;
+        bool aDeletesWhatBRenames;
+        ByteArray expected;
+    };
+    const Case cases[] = {
+        { "A adds, B adds, A closes, B closes", true, false, joined({ e1, e2, e3, fromA, fromB }) },
+        { "A adds, B adds, B closes, A closes", false, false, joined({ e1, e2, e3, fromB, fromA }) },
+        { "A deletes what B renames, A closes first: the deletion stands", true, true, joined({ e1, e3, fromA, fromB }) },
+        // A's deletion meant the entry as A saw it; B's renamed entry is B's work and stays.
+        { "A deletes what B renames, B closes first: the renamed entry stays", false, true,
+          joined({ e1, e2Renamed, e3, fromB, fromA }) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        libtest::writeFile(file, libtest::libraryImage(joined({ e1, e2, e3 })));
+        page = openPage(*processor);
+        auto other = openPage(*otherProcessor);
+
+        addCurrent(*page, *processor, fromA);
+        addCurrent(*other, *otherProcessor, fromB);
+        if (c.aDeletesWhatBRenames)
+        {
+            pressRow(1);
+            click(LibClass::deleteButton);
+            answer(Answer::confirm);
+            pressRow(*other, 1);
+            click(*other, LibClass::renameButton);
+            other->inputOverlay->textField.setText("Two Renamed");
+            answer(*other, Answer::confirm);
+        }
+
+        if (c.aClosesFirst)
+        {
+            page.reset();
+            other.reset();
+        }
+        else
+        {
+            other.reset();
+            page.reset();
+        }
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(c.expected));
+    }
+    otherProcessor.reset();
+}
+
+TEST_F(LibClassTest, AWriteMergingAnotherPagesWorkShowsItAndKeepsTheSelection)
+{
+    auto otherProcessor = std::make_unique<VarnexAudioProcessor>(device, 0, edition);
+    const auto file = defaultLibraryFile();
+    const auto stored = entries(3);
+    const auto fromA = entry("From A", 4, 41), fromB = entry("From B", 5, 42);
+    libtest::writeFile(file, libtest::libraryImage(stored));
+    page = openPage(*processor);
+    auto other = openPage(*otherProcessor);
+
+    addCurrent(*page, *processor, fromA);
+    page->timerCallback();
+    addCurrent(*other, *otherProcessor, fromB);
+    const auto bCurrent = [&] {
+        const juce::ScopedLock sl(otherProcessor->engine.lock);
+        return otherProcessor->engine.programGroup->currentProgram;
+    }();
+    other->timerCallback();
+
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ stored, fromA, fromB })));
+    EXPECT_EQ(other->list->library, joined({ stored, fromA, fromB })) << "B shows A's entry too";
+    EXPECT_EQ(other->list->selectedEntry, 4) << "B's entry is still the selected one";
+    EXPECT_EQ(other->categoryBar->countLabels[CatContainer::allButton]->text, "Size: 5");
+    EXPECT_EQ(libtest::visibleCaptions(other->buttons).count("DELETE"), 1u);
+    {
+        const juce::ScopedLock sl(otherProcessor->engine.lock);
+        EXPECT_EQ(otherProcessor->engine.programGroup->currentProgram, bCurrent);
+    }
+    EXPECT_FALSE(overlayShown(*other));
+
+    // Nothing is left to write at the close of either.
+    const auto written = libtest::fileContent(file);
+    page.reset();
+    other.reset();
+    EXPECT_EQ(libtest::fileContent(file), written);
+    otherProcessor.reset();
+}
+
+TEST_F(LibClassTest, AFailedWriteIsShownInTheOverlayAndAtCloseAndKeepsTheOldFile)
+{
+    const auto file = defaultLibraryFile();
+    const auto old = libtest::libraryImage(entries(2));
+    struct Case
+    {
+        const char* what;
+        bool fullDisk;
+        juce::String message;
+    };
+    const Case cases[] = {
+        { "a full disk", true, "The library could not be written to \"default_Lib..p5_l\"; the file was left as it was." },
+        { "a folder in the way", false, "The library was not written: \"default_Lib..p5_l\" is a folder." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        page.reset();
+        settingsFolder().deleteRecursively();
+        dialogs.told.clear();
+        libtest::writeFile(file, old);
+        page = openPage(*processor);
+
+        // A change too large for the disk's room: 800 entries, over 100,000 bytes.
+        list().staging = libtest::manyEntries(800);
+        ASSERT_TRUE(list().commitImport(true));
+        if (! c.fullDisk)
+        {
+            file.deleteFile();
+            file.createDirectory();
+        }
+        {
+            std::unique_ptr<FileSizeLimit> limit(c.fullDisk ? new FileSizeLimit(100000) : nullptr);
+            page->timerCallback();
+        }
+        EXPECT_EQ(question(), c.message + " ");
+        EXPECT_TRUE(page->warningLabel.isVisible());
+        EXPECT_EQ(page->warningLabel.getText(), c.message);
+        answer(Answer::decline);
+
+        // Still failing at the close: told, as the page is gone.
+        {
+            std::unique_ptr<FileSizeLimit> limit(c.fullDisk ? new FileSizeLimit(100000) : nullptr);
+            page.reset();
+        }
+        ASSERT_EQ(dialogs.told.size(), 1u);
+        EXPECT_EQ(dialogs.told[0].title, "Library not written");
+        EXPECT_EQ(dialogs.told[0].message, c.message);
+        if (c.fullDisk)
+        {
+            EXPECT_EQ(libtest::fileContent(file), old);
+        }
+        else
+        {
+            EXPECT_TRUE(file.isDirectory());
+        }
+        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1)
+            << "no side or temporary file is left";
+    }
+}
+
+TEST_F(LibClassTest, ANamedPipeChosenInAnOpenDialogIsRefusedAtOnce)
+{
+    libtest::Watchdog watchdog(20);
+    const auto fifo = folder.file("pipe.p5_l");
+    ASSERT_TRUE(libtest::makeFifo(fifo));
+    setLibrary(entries(2));
+
+    for (const int item : { LibClass::fromLibraryFile, LibClass::fromProgramGroupFile })
+    {
+        SCOPED_TRACE(item);
+        dialogs.told.clear();
+        load(item);
+        ASSERT_TRUE(dialogs.choose(fifo));
+        EXPECT_FALSE(overlayShown()) << "nothing to ask about";
+        ASSERT_EQ(dialogs.told.size(), 1u);
+        EXPECT_EQ(dialogs.told[0].message, "The file \"pipe.p5_l\" is not a regular file (a pipe or a device) and was not read.");
+        EXPECT_TRUE(list().staging.empty());
+        EXPECT_EQ(list().library, entries(2));
+    }
 }
 
 //==============================================================================

@@ -14,6 +14,9 @@
 #include <set>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace libtest
 {
 // A distinct entry: the name padded to 16 characters, the category in byte 93 and the other bytes
@@ -50,6 +53,21 @@ inline ByteArray entries(int n, int firstSeed = 0)
     return all;
 }
 
+// n distinct entries made quickly (a library near the size limit): entry k holds k in its first
+// four bytes and a pattern elsewhere.
+inline ByteArray manyEntries(int n)
+{
+    ByteArray all((size_t) n * programSize);
+    for (int k = 0; k < n; ++k)
+    {
+        auto* e = all.data() + (size_t) k * programSize;
+        for (int i = 4; i < programSize; ++i)
+            e[i] = (uint8_t) ((i * 5 + k) % 120);
+        std::memcpy(e, &k, sizeof k);
+    }
+    return all;
+}
+
 inline ByteArray entryAt(const ByteArray& block, int index)
 {
     return ByteArray(block.begin() + index * programSize, block.begin() + (index + 1) * programSize);
@@ -72,6 +90,13 @@ inline ByteArray fileContent(const juce::File& file)
 inline void writeFile(const juce::File& file, const ByteArray& content)
 {
     file.getParentDirectory().createDirectory();
+    // replaceWithData deletes the file for no data: an empty file is made on its own.
+    if (content.empty())
+    {
+        file.deleteFile();
+        file.create();
+        return;
+    }
     file.replaceWithData(content.data(), content.size());
 }
 
@@ -122,6 +147,30 @@ inline std::set<juce::String> visibleCaptions(const juce::OwnedArray<LibBut>& bu
             shown.insert(button->caption);
     return shown;
 }
+
+// Permissions do not stop root from reading a file.
+inline bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// A named pipe with no writer: reading it with a plain open would wait for one for ever.
+inline bool makeFifo(const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    return ::mkfifo(file.getFullPathName().toRawUTF8(), 0644) == 0;
+}
+
+// Ends the test program when a test takes longer than it ever should (a read that blocks on a
+// pipe): the test fails instead of hanging until ctest's timeout.
+class Watchdog
+{
+public:
+    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+    ~Watchdog() { ::alarm(0); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+};
 
 // A temporary folder of its own for one test.
 class TemporaryFolder

@@ -9,6 +9,7 @@
 #include "library/Lib_Manager_Comp.h"
 #include "library/Plugin_Bank.h"
 #include "library/ScopedFileDialogRunner.h"
+#include "library/LibraryFile.h"
 #include "panel/EditSurface.h"
 #include "RenderWindow.h"
 #include "panel/MIDI_Setup.h"
@@ -168,20 +169,31 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
         page.list->selectRow(row);
     page.libButMouseEnter(page.buttons[LibClass::addCurrentButton], LibClass::addCurrentId);
     // A page that only shows its library leaves the default library file alone.
-    page.list->libraryChanged = false;
+    page.list->journal.clear();
     return paintComponent(page);
 }
 
 // The library window's content (1000 x 620) on its PRESET BANK page (page "presets", the
 // default: the host's fourth preset selected) or its LIBRARY page (page "library": a library of
 // the first two factory groups, one row selected); "presets-replace" and "library-replace" show
-// the question before a save replaces a file.
+// the question before a save replaces a file; "damaged": the default library cut off, with the
+// notice the page gives at its load; "damaged-noticed": the same once the notice was answered,
+// with the warning line.
 juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::StringArray& arguments)
 {
     const juce::String page = arguments.size() > 0 ? arguments[0] : juce::String("presets");
     processor.engine.hostProgramIndex = 3;
     Lib_Manager_Comp content(processor, nullptr);
-    if (page.startsWith("library"))
+    if (page.startsWith("damaged"))
+    {
+        auto image = LibraryFile::image(processor.engine.groups[5]->data);
+        image.setSize(image.getSize() - 60);
+        writeBlockToFile(image, defaultLibraryFile());
+        content.showLibraryPage();
+        if (page == "damaged-noticed")
+            content.libraryPage->textMsgDeclined(LibClass::noticeCode, 0);
+    }
+    else if (page.startsWith("library"))
     {
         content.showLibraryPage();
         auto& library = *content.libraryPage;
@@ -189,7 +201,7 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
         library.importMenuChosen(LibClass::firstGroupItem + 6);
         library.textMsgConfirmed(LibClass::importCode, LibClass::appendId);
         library.list->selectRow(2);
-        library.list->libraryChanged = false;
+        library.list->journal.clear();
         if (page == "library-replace")
         {
             AnsweringWithAnExistingFile dialog(".p5_l");
@@ -228,7 +240,7 @@ int usage()
 {
     std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
                  "  window:         more = width height [main|banks|about|envelopes|write|find|midi|replace|save-failed]\n"
-                 "  library-window: more = [presets|library|presets-replace|library-replace]\n  what:";
+                 "  library-window: more = [presets|library|presets-replace|library-replace|damaged|damaged-noticed]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";
