@@ -63,7 +63,6 @@ public:
     static constexpr int editBarHeight = 100;
     static constexpr int keyboardDesignHeight = 172;
     static constexpr int panelDesignHeight = 330;
-    static constexpr int tooltipDelayMs = 700;
     static constexpr int firstOpenAboutMs = 2000;
     // Key-bar sender id while the About panel has the keys.
     static constexpr int aboutSenderId = 108;
@@ -270,7 +269,8 @@ public:
     // Not owned; the engine is reached through it.
     VarnexAudioProcessor* processor = nullptr;
     FileMan fileMan;
-    juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
+    // No tooltip window of its own: the editor shell's shows the tooltips of the whole window (a
+    // second one would show every tooltip twice).
 
     std::unique_ptr<AppBar> appBar;
     std::unique_ptr<BankComp> bankComp;
