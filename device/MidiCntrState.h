@@ -223,6 +223,7 @@ public:
 
     // Message thread only.
     bool editorBuilt = false;
+    // An editor of this processor has been on screen: later editors open without the About panel.
     bool aboutShown = false;
     juce::Rectangle<int> displayArea;
     float layoutScale = 1.0f;

@@ -13,6 +13,7 @@
 #include "controls/widgets/GridListener.h"
 #include "controls/widgets/kelbutListener.h"
 #include "device/stateListener.h"
+#include "editor/FirstShowingWatcher.h"
 #include "library/FileMan.h"
 #include "model/ByteArray.h"
 #include "model/DSI_Program.h"
@@ -300,6 +301,9 @@ public:
     bool findShown = false;
     // The panel host's height when the bank page opened, given back when it closes.
     int panelHeightBeforeBanks = panelDesignHeight;
+    // The first open's About panel counts as seen only once this editor has been on screen: a host
+    // may build a view only to ask whether there is an editor and release it at once.
+    FirstShowingWatcher firstShowing;
 
 private:
     void buildTopBar();

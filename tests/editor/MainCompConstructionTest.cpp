@@ -59,7 +59,7 @@ TEST_F(MainCompConstruction, FirstOpenShowsTheAboutPanelForTwoSecondsForcesAutom
     auto& main = openEditor();
 
     EXPECT_TRUE(engine().editorBuilt);
-    EXPECT_TRUE(engine().aboutShown);
+    EXPECT_FALSE(engine().aboutShown); // not on screen yet
     EXPECT_TRUE(engine().programChangeAutomation);
     EXPECT_EQ(globalsRequestsSent(), 1);
     EXPECT_EQ(main.keyBrd->statusText, "OFF-LINE");
@@ -88,6 +88,7 @@ TEST_F(MainCompConstruction, FirstOpenShowsTheAboutPanelForTwoSecondsForcesAutom
 TEST_F(MainCompConstruction, SecondOpenShowsNoAboutKeepsAutomationAndRebuildsWhatTheEditorNeeds)
 {
     openEditor();
+    showEditor();
     closeEditor();
 
     engine().programChangeAutomation = false; // the user switched it off meanwhile
@@ -112,6 +113,37 @@ TEST_F(MainCompConstruction, SecondOpenShowsNoAboutKeepsAutomationAndRebuildsWha
     const juce::Rectangle<int> sizes[] = { {}, { 0, 0, 3655, 55 }, { 0, 0, 80, 80 }, { 0, 0, 80, 80 }, { 0, 0, 80, 80 }, { 0, 0, 202, 76 } };
     for (int slot = 1; slot <= 5; ++slot)
         EXPECT_EQ(engine().artwork.images[slot].getBounds(), sizes[slot]) << "slot " << slot;
+}
+
+// A host may build a view only to learn that there is an editor and release it unseen (JUCE's
+// VST3 hosting does): the first open's About panel is then still due at the next open. An editor
+// counts as seen once it has been on screen: in a window on the desktop, with every parent visible.
+TEST_F(MainCompConstruction, TheFirstOpenIsUsedUpOnlyByAnEditorThatWasOnScreen)
+{
+    openEditor();
+    closeEditor();
+    EXPECT_FALSE(engine().aboutShown);
+
+    // Built the way the plug-in client does it: inside a component of its own, which joins the
+    // host's window and becomes visible when the host attaches the view.
+    auto& main = openEditor();
+    ASSERT_NE(main.aboutPanel, nullptr);
+    OnScreenWindow hostWindow(1200, 700);
+    juce::Component wrapper;
+    wrapper.setBounds(shell->getLocalBounds());
+    wrapper.addAndMakeVisible(*shell);
+    hostWindow.addChildComponent(wrapper);
+    EXPECT_FALSE(main.isShowing());
+    EXPECT_FALSE(engine().aboutShown);
+
+    wrapper.setVisible(true);
+    EXPECT_TRUE(main.isShowing());
+    EXPECT_TRUE(engine().aboutShown);
+    closeEditor();
+
+    auto& next = openEditor();
+    EXPECT_FALSE(next.aboutShown);
+    EXPECT_EQ(next.aboutPanel, nullptr);
 }
 
 TEST_F(MainCompConstruction, ASecondOpenUsesThePicturesTheEngineStillHolds)
