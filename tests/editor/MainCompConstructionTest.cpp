@@ -171,9 +171,9 @@ TEST_F(MainCompConstruction, AStoredSizeBelow100GoesThroughTheSizeRules)
         int storedWidth, storedHeight;
     };
     // Stored heights and widths on both sides of the rules' limits; 80 x 700 and 1200 x 50 send
-    // both values through the rules.
+    // both values through the rules (700 is then still above the window's limit).
     const Case cases[] = { { 80, 700 }, { 1200, 50 }, { 0, 0 }, { 99, 99 }, { 600, 400 }, { 100, 100 }, { 1300, 500 },
-                           { 99999, 99999 } }; // a damaged record: no larger than the shell allows
+                           { 120, 120 }, { 99999, 99999 } }; // a damaged record: within the shell's limits
 
     for (const auto& c : cases)
     {
@@ -181,11 +181,24 @@ TEST_F(MainCompConstruction, AStoredSizeBelow100GoesThroughTheSizeRules)
         storeGeometry(SettingsBlock::editorHeight, c.storedHeight);
         MainComp main(*processor);
         const auto area = engine().displayArea;
-        const auto expected = c.storedWidth >= 100 && c.storedHeight >= 100
-                                  ? juce::Point<int>(juce::jmin(c.storedWidth, 2426), juce::jmin(c.storedHeight, 644))
-                                  : MainComp::editorSizeRule(c.storedWidth, c.storedHeight, area.getWidth(), area.getHeight());
+        const auto size = c.storedWidth >= 100 && c.storedHeight >= 100
+                              ? juce::Point<int>(c.storedWidth, c.storedHeight)
+                              : MainComp::editorSizeRule(c.storedWidth, c.storedHeight, area.getWidth(), area.getHeight());
+        // Always within the window's limits.
+        const juce::Point<int> expected(juce::jlimit(454, 2426, size.x), juce::jlimit(298, 644, size.y));
         EXPECT_EQ(juce::Point<int>(main.getWidth(), main.getHeight()), expected) << c.storedWidth << " x " << c.storedHeight;
     }
+}
+
+TEST_F(MainCompConstruction, AStoredSizeOf120By120OpensTheWindowAtItsSmallestSize)
+{
+    storeGeometry(SettingsBlock::editorWidth, 120);
+    storeGeometry(SettingsBlock::editorHeight, 120);
+
+    auto& main = openEditor();
+    EXPECT_EQ(shell->getBounds(), juce::Rectangle<int>(0, 0, 454, 298));
+    EXPECT_EQ(main.getBounds(), juce::Rectangle<int>(0, 0, 454, 298));
+    EXPECT_NEAR(main.keyBrd->getWidth(), 454, 1);
 }
 
 TEST_F(MainCompConstruction, ADamagedGeometryRecordOpensAWorkingEditor)
@@ -196,9 +209,9 @@ TEST_F(MainCompConstruction, ADamagedGeometryRecordOpensAWorkingEditor)
         for (int offset = SettingsBlock::editorX; offset <= SettingsBlock::keyboardScale; offset += 4)
             storeGeometry(offset, value);
         auto& main = openEditor();
-        EXPECT_GE(main.getWidth(), 100) << value;
+        EXPECT_GE(main.getWidth(), 454) << value;
         EXPECT_LE(main.getWidth(), 2426) << value;
-        EXPECT_GE(main.getHeight(), 100) << value;
+        EXPECT_GE(main.getHeight(), 298) << value;
         EXPECT_LE(main.getHeight(), 644) << value;
         EXPECT_NEAR(main.keyBrd->getWidth(), main.getWidth(), 1) << value;
         EXPECT_GE(main.editorPanel->getHeight(), 139) << value;
