@@ -1007,7 +1007,7 @@ void MidiCntrState::receiveControlEditionMessage(const juce::uint8* data, int si
                 case 38:
                 case 98:
                 case 99: receiveNrpn(d1, d2); return;
-                case 7: queueHostParameter(volumeByte, d2); return;
+                case 7: receiveVolumeController(d2); return;
                 case 32: receiveBankSelect(d2); return;
                 default: return;
             }
@@ -1054,6 +1054,32 @@ void MidiCntrState::receiveNrpn(int controller, int value)
     const int lowest = tables.minimumValue[byte];
     const int highest = juce::jmax(lowest, (int) tables.maximumValue[byte]);
     queueHostParameter(byte, juce::jlimit(lowest, highest, received));
+}
+
+void MidiCntrState::receiveVolumeController(int value)
+{
+    // The synthesizer's volume controller becomes the program's "VOLUME": stored, shown, reported
+    // to the host, and sent to the synthesizer as that parameter's NRPN, so that the program there
+    // takes the volume too. This is a translation, not an echo: what the synthesizer sends as NRPN
+    // it already holds, and that is never sent back.
+    bool changed = false;
+    {
+        const juce::ScopedLock sl(lock);
+        auto& current = programGroup->currentProgram;
+        const int stored = (size_t) volumeByte < current.size() ? current[(size_t) volumeByte] : -1;
+        if (stored != value)
+        {
+            writeByte(current, volumeByte, (uint8_t) value);
+            postEvent(EventCode::programByte(volumeByte, value));
+            changed = true;
+        }
+    }
+
+    if (changed)
+        sendParameterNrpn(volumeByte, value, 0, sampleRate);
+    // The processor's setter, called back by the host's report, finds the value stored and sends
+    // nothing more.
+    queueHostParameter(volumeByte, value);
 }
 
 void MidiCntrState::receiveBankSelect(int value)

@@ -261,6 +261,8 @@ private:
     int engineChannel() const;
 
     void receiveNrpn(int controller, int value);
+    // Control edition: controller 7 from the synthesizer.
+    void receiveVolumeController(int value);
     void receiveBankSelect(int value);
     void receiveProgramChange(int program);
     void receiveControlEditionMessage(const juce::uint8* data, int size);
