@@ -6,6 +6,7 @@
 #include "model/ProgramDumpLayout.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace
@@ -59,7 +60,9 @@ int lastGroupOfReceive(int command, int firstGroup)
     return firstGroup;
 }
 
-// Port names are written as UTF-8; a file from an older writer may hold one byte per character.
+// Port names are written as UTF-8; a file from an older writer may hold one byte per character
+// (Latin-1). Such a name is turned into UTF-8 in one pass, so that even a damaged file's long name
+// costs linear time; zero bytes are no characters of a name and are dropped.
 juce::String decodePortName(const juce::uint8* bytes, int size)
 {
     if (size <= 0)
@@ -67,10 +70,24 @@ juce::String decodePortName(const juce::uint8* bytes, int size)
     if (juce::CharPointer_UTF8::isValidString(reinterpret_cast<const char*>(bytes), size))
         return juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), size);
 
-    juce::String text;
+    std::string utf8;
+    utf8.reserve((size_t) size * 2);
     for (int i = 0; i < size; ++i)
-        text += juce::String::charToString((juce::juce_wchar) bytes[i]);
-    return text;
+    {
+        const auto byte = bytes[i];
+        if (byte == 0)
+            continue;
+        if (byte < 0x80)
+        {
+            utf8.push_back((char) byte);
+        }
+        else
+        {
+            utf8.push_back((char) (0xC0 | (byte >> 6)));
+            utf8.push_back((char) (0x80 | (byte & 0x3F)));
+        }
+    }
+    return juce::String::fromUTF8(utf8.data(), (int) utf8.size());
 }
 
 int lastIndexOf(const juce::MemoryBlock& block, juce::uint8 value)
