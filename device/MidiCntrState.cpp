@@ -6,6 +6,7 @@
 #include "model/ProgramDumpLayout.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace
@@ -59,7 +60,9 @@ int lastGroupOfReceive(int command, int firstGroup)
     return firstGroup;
 }
 
-// Port names are written as UTF-8; a file from an older writer may hold one byte per character.
+// Port names are written as UTF-8; a file from an older writer may hold one byte per character
+// (Latin-1). Such a name is turned into UTF-8 in one pass, so that even a damaged file's long name
+// costs linear time; zero bytes are no characters of a name and are dropped.
 juce::String decodePortName(const juce::uint8* bytes, int size)
 {
     if (size <= 0)
@@ -67,10 +70,24 @@ juce::String decodePortName(const juce::uint8* bytes, int size)
     if (juce::CharPointer_UTF8::isValidString(reinterpret_cast<const char*>(bytes), size))
         return juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), size);
 
-    juce::String text;
+    std::string utf8;
+    utf8.reserve((size_t) size * 2);
     for (int i = 0; i < size; ++i)
-        text += juce::String::charToString((juce::juce_wchar) bytes[i]);
-    return text;
+    {
+        const auto byte = bytes[i];
+        if (byte == 0)
+            continue;
+        if (byte < 0x80)
+        {
+            utf8.push_back((char) byte);
+        }
+        else
+        {
+            utf8.push_back((char) (0xC0 | (byte >> 6)));
+            utf8.push_back((char) (0x80 | (byte & 0x3F)));
+        }
+    }
+    return juce::String::fromUTF8(utf8.data(), (int) utf8.size());
 }
 
 int lastIndexOf(const juce::MemoryBlock& block, juce::uint8 value)
@@ -1007,7 +1024,7 @@ void MidiCntrState::receiveControlEditionMessage(const juce::uint8* data, int si
                 case 38:
                 case 98:
                 case 99: receiveNrpn(d1, d2); return;
-                case 7: queueHostParameter(volumeByte, d2); return;
+                case 7: receiveVolumeController(d2); return;
                 case 32: receiveBankSelect(d2); return;
                 default: return;
             }
@@ -1054,6 +1071,32 @@ void MidiCntrState::receiveNrpn(int controller, int value)
     const int lowest = tables.minimumValue[byte];
     const int highest = juce::jmax(lowest, (int) tables.maximumValue[byte]);
     queueHostParameter(byte, juce::jlimit(lowest, highest, received));
+}
+
+void MidiCntrState::receiveVolumeController(int value)
+{
+    // The synthesizer's volume controller becomes the program's "VOLUME": stored, shown, reported
+    // to the host, and sent to the synthesizer as that parameter's NRPN, so that the program there
+    // takes the volume too. This is a translation, not an echo: what the synthesizer sends as NRPN
+    // it already holds, and that is never sent back.
+    bool changed = false;
+    {
+        const juce::ScopedLock sl(lock);
+        auto& current = programGroup->currentProgram;
+        const int stored = (size_t) volumeByte < current.size() ? current[(size_t) volumeByte] : -1;
+        if (stored != value)
+        {
+            writeByte(current, volumeByte, (uint8_t) value);
+            postEvent(EventCode::programByte(volumeByte, value));
+            changed = true;
+        }
+    }
+
+    if (changed)
+        sendParameterNrpn(volumeByte, value, 0, sampleRate);
+    // The processor's setter, called back by the host's report, finds the value stored and sends
+    // nothing more.
+    queueHostParameter(volumeByte, value);
 }
 
 void MidiCntrState::receiveBankSelect(int value)

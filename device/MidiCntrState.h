@@ -223,6 +223,7 @@ public:
 
     // Message thread only.
     bool editorBuilt = false;
+    // An editor of this processor has been on screen: later editors open without the About panel.
     bool aboutShown = false;
     juce::Rectangle<int> displayArea;
     float layoutScale = 1.0f;
@@ -260,6 +261,8 @@ private:
     int engineChannel() const;
 
     void receiveNrpn(int controller, int value);
+    // Control edition: controller 7 from the synthesizer.
+    void receiveVolumeController(int value);
     void receiveBankSelect(int value);
     void receiveProgramChange(int program);
     void receiveControlEditionMessage(const juce::uint8* data, int size);

@@ -78,5 +78,9 @@ juce::MemoryBlock SettingsBlock::toMemoryBlock() const
 void SettingsBlock::replaceWith(const juce::MemoryBlock& bytes)
 {
     const juce::ScopedLock sl(lock);
-    data = bytes;
+    // JUCE's copy hands an empty block's null data to memcpy.
+    if (bytes.isEmpty())
+        data.reset();
+    else
+        data = bytes;
 }

@@ -21,6 +21,10 @@ VarnexAudioProcessorEditor::VarnexAudioProcessorEditor(VarnexAudioProcessor& own
     addAndMakeVisible(*resizeCorner);
 
     sizeLimits.setSizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    // The host may resize the window too, within the same limits as the corner: the plug-in
+    // client answers the host's size checks from this constrainer.
+    setConstrainer(&sizeLimits);
+    setResizable(true, false);
 
     const auto size = initialSize(engine.settings.getInt32(SettingsBlock::editorWidth),
                                   engine.settings.getInt32(SettingsBlock::editorHeight),
@@ -42,28 +46,31 @@ VarnexAudioProcessorEditor::~VarnexAudioProcessorEditor()
 
 juce::Point<int> VarnexAudioProcessorEditor::initialSize(int storedWidth, int storedHeight, int displayWidth, int displayHeight)
 {
-    if (storedWidth >= 100 && storedHeight >= 100)
+    int width = storedWidth;
+    int height = storedHeight;
+
+    // Without a stored size of at least 100 x 100 (the size the user left the window at), the
+    // size comes from the display.
+    if (storedWidth < 100 || storedHeight < 100)
     {
-        // The size the user left the window at. Only a damaged record could hold more than the
-        // resize corner allows.
-        return { juce::jmin(storedWidth, maximumWidth), juce::jmin(storedHeight, maximumHeight) };
+        width = 1000;
+        if (storedWidth > minimumWidth && storedWidth < displayWidth)
+            width = storedWidth;
+        else if (displayWidth > maximumWidth)
+            width = maximumWidth;
+
+        // On a display no higher than the largest window, the window takes the display's height
+        // within the limits; an unknown display counts as a large one.
+        height = displayHeight > 0 ? juce::jlimit(minimumHeight, maximumHeight, displayHeight) : maximumHeight;
+        if (storedHeight > minimumHeight && storedHeight < displayHeight)
+            height = storedHeight;
+        else if (displayHeight > maximumHeight)
+            height = maximumHeight;
     }
 
-    int width = 1000;
-    if (storedWidth > minimumWidth && storedWidth < displayWidth)
-        width = storedWidth;
-    else if (displayWidth > maximumWidth)
-        width = maximumWidth;
-
-    // On a display no higher than the largest window, the window takes the display's height within
-    // the limits; an unknown display counts as a large one.
-    int height = displayHeight > 0 ? juce::jlimit(minimumHeight, maximumHeight, displayHeight) : maximumHeight;
-    if (storedHeight > minimumHeight && storedHeight < displayHeight)
-        height = storedHeight;
-    else if (displayHeight > maximumHeight)
-        height = maximumHeight;
-
-    return { width, height };
+    // The corner and the host keep the window within its limits; a damaged record does not open
+    // it outside them either.
+    return { juce::jlimit(minimumWidth, maximumWidth, width), juce::jlimit(minimumHeight, maximumHeight, height) };
 }
 
 void VarnexAudioProcessorEditor::paint(juce::Graphics& g)

@@ -4,9 +4,11 @@
 
 class VarnexAudioProcessor;
 
-// The plug-in window: a thin shell around the main component, with a resize corner and tooltips.
-// It opens at the size stored in the settings record, keeps the main component filling it, and
-// takes the main component's width when the main component announces a change of its own.
+// The plug-in window: a thin shell around the main component, with a resize corner and the
+// window's one tooltip window. It opens at the size stored in the settings record, within its
+// limits; the corner and the host resize it within the same limits (sizeLimits); it keeps the main
+// component filling it, and takes the main component's width when the main component announces a
+// change of its own.
 class VarnexAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::ChangeListener
 {
 public:
@@ -25,7 +27,8 @@ public:
     // From the main component: adopt its width, keep the height and position.
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
-    // The first size of the window from the stored editor size and the display's usable area.
+    // The first size of the window from the stored editor size and the display's usable area,
+    // always within the window's limits.
     static juce::Point<int> initialSize(int storedWidth, int storedHeight, int displayWidth, int displayHeight);
 
     VarnexAudioProcessor& audioProcessor;

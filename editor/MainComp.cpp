@@ -35,7 +35,8 @@ juce::Image artworkImage(const void* data, int size)
 }
 } // namespace
 
-MainComp::MainComp(VarnexAudioProcessor& owner) : juce::AudioProcessorEditor(owner), processor(&owner)
+MainComp::MainComp(VarnexAudioProcessor& owner)
+    : juce::AudioProcessorEditor(owner), processor(&owner), firstShowing(*this, [this] { engine().aboutShown = true; })
 {
     auto& state = engine();
 
@@ -131,9 +132,9 @@ MainComp::MainComp(VarnexAudioProcessor& owner) : juce::AudioProcessorEditor(own
     editorPanel->setBounds(0, topBarHeight, getWidth(), panelDesignHeight);
     editorPanel->setVisible(true);
 
+    // Until an editor of the processor has been on screen (firstShowing), every new one shows it.
     if (! state.aboutShown)
         toggleAbout(firstOpenAboutMs);
-    state.aboutShown = true;
 
     refreshFromProgram();
     layoutPanels();

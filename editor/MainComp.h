@@ -15,6 +15,7 @@
 #include "controls/widgets/kelbutListener.h"
 #include "device/stateListener.h"
 #include "editor/EditorMessageBox.h"
+#include "editor/FirstShowingWatcher.h"
 #include "library/FileMan.h"
 #include "model/ByteArray.h"
 #include "model/DSI_Program.h"
@@ -65,7 +66,6 @@ public:
     static constexpr int editBarHeight = 100;
     static constexpr int keyboardDesignHeight = 172;
     static constexpr int panelDesignHeight = 330;
-    static constexpr int tooltipDelayMs = 700;
     static constexpr int firstOpenAboutMs = 2000;
     // Key-bar sender id while the About panel has the keys.
     static constexpr int aboutSenderId = 108;
@@ -287,7 +287,8 @@ public:
     FileMan fileMan;
     // Notices and questions about the editor's own files.
     EditorMessageBox messageBox { *this };
-    juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
+    // No tooltip window of its own: the editor shell's shows the tooltips of the whole window (a
+    // second one would show every tooltip twice).
 
     std::unique_ptr<AppBar> appBar;
     std::unique_ptr<BankComp> bankComp;
@@ -317,6 +318,9 @@ public:
     bool findShown = false;
     // The panel host's height when the bank page opened, given back when it closes.
     int panelHeightBeforeBanks = panelDesignHeight;
+    // The first open's About panel counts as seen only once this editor has been on screen: a host
+    // may build a view only to ask whether there is an editor and release it at once.
+    FirstShowingWatcher firstShowing;
 
 private:
     void buildTopBar();

@@ -40,6 +40,14 @@ inline Bytes joined(const std::vector<Bytes>& parts)
     return all;
 }
 
+// The four controllers of a full NRPN message: 99 and 98 the number, 6 and 38 the value.
+inline std::vector<Bytes> nrpn(int channel, int number, int value)
+{
+    const int status = 0xB0 + channel - 1;
+    return { bytes({ status, 99, number >> 7 }), bytes({ status, 98, number & 0x7F }),
+             bytes({ status, 6, value >> 7 }), bytes({ status, 38, value & 0x7F }) };
+}
+
 // F0, size - 2 data bytes of a pattern that the seed varies, F7.
 inline Bytes sysExOfSize(int size, int seed = 0)
 {

@@ -24,11 +24,6 @@ Pairs reported(MidiCntrState& engine)
 Bytes cc(int channel, int controller, int value) { return bytes({ 0xB0 + channel - 1, controller, value }); }
 Bytes programChange(int channel, int program) { return bytes({ 0xC0 + channel - 1, program }); }
 
-std::vector<Bytes> nrpnIn(int channel, int number, int value)
-{
-    return { cc(channel, 99, number >> 7), cc(channel, 98, number & 0x7F), cc(channel, 6, value >> 7), cc(channel, 38, value & 0x7F) };
-}
-
 // A simulated synthesizer on the open ports of an engine of the edition under test.
 class EditionEngine : public SimulatedSynthTest, public ::testing::WithParamInterface<Edition>
 {
@@ -71,8 +66,8 @@ TEST_P(EditionEngine, SynthesizerChannelMessagesBecomeWheelEventsHostReportsOrNo
         { "pitch bend 8192 on channel 1", bytes({ 0xE0, 0x00, 0x40 }), { 0x0E002000 }, {}, { { 415, 8192 } }, 0 },
         { "pitch bend 1 on channel 3", bytes({ 0xE2, 0x01, 0x00 }), { 0x0E200001 }, {}, { { 415, 1 } }, 0 },
         { "modulation wheel 64 on channel 16", cc(16, 1, 64), { 0x0BF000C0 }, {}, { { 160, 64 } }, 0 },
-        { "volume 100", cc(1, 7, 100), {}, { { 89, 100 } }, { { 166, 100 } }, 0 },
-        { "volume 0 on channel 5", cc(5, 7, 0), {}, { { 89, 0 } }, { { 166, 0 } }, 0 },
+        { "volume 100", cc(1, 7, 100), { EventCode::programByte(89, 100) }, { { 89, 100 } }, { { 166, 100 } }, 0 },
+        { "volume 0 on channel 5", cc(5, 7, 0), { EventCode::programByte(89, 0) }, { { 89, 0 } }, { { 166, 0 } }, 0 },
         { "note on", bytes({ 0x90, 60, 100 }), {}, {}, {}, 1 },
         { "note off", bytes({ 0x80, 60, 0 }), {}, {}, {}, 2 },
         { "sustain pedal", cc(1, 64, 127), {}, {}, { { 223, 127 } }, 2 },
@@ -90,7 +85,10 @@ TEST_P(EditionEngine, SynthesizerChannelMessagesBecomeWheelEventsHostReportsOrNo
         EXPECT_EQ(reported(*engine), isControl() ? c.controlReports : c.instrumentReports) << c.name;
         EXPECT_EQ(engine->hostMidiQueue.size(), isControl() ? 0 : c.instrumentQueued) << c.name;
     }
-    EXPECT_THAT(sent(), IsEmpty()) << "nothing goes back to the synthesizer";
+    // Only the control edition's volume goes back, translated into the program's VOLUME (NRPN 89)
+    // on the engine's channel; the second value needs only its low data byte.
+    const std::vector<Bytes> volumeNrpn { cc(1, 99, 0), cc(1, 98, 89), cc(1, 6, 0), cc(1, 38, 100), cc(1, 38, 0) };
+    EXPECT_EQ(sent(), isControl() ? volumeNrpn : std::vector<Bytes> {});
     EXPECT_TRUE(engine->sysexBuffer.empty());
 }
 
@@ -103,13 +101,13 @@ TEST_P(EditionEngine, NrpnFromTheSynthesizerOfAProgramByteIsQueuedForTheHost)
         Pairs expected;
     };
     const std::vector<Step> steps {
-        { "byte 5, a switch, with 1", nrpnIn(1, 5, 1), { { 5, 1 } } },
-        { "number 100 names no byte", nrpnIn(1, 100, 64), {} },
-        { "byte 17 with 100 on channel 2", nrpnIn(2, 17, 100), { { 17, 100 } } },
+        { "byte 5, a switch, with 1", nrpn(1, 5, 1), { { 5, 1 } } },
+        { "number 100 names no byte", nrpn(1, 100, 64), {} },
+        { "byte 17 with 100 on channel 2", nrpn(2, 17, 100), { { 17, 100 } } },
         { "controller 38 alone repeats the number", { cc(2, 38, 101) }, { { 17, 101 } } },
-        { "volume with 127", nrpnIn(1, 89, 127), { { 89, 127 } } },
-        { "byte 0 with 60 on channel 16", nrpnIn(16, 0, 60), { { 0, 60 } } },
-        { "global parameter 1030", nrpnIn(1, 1030, 2), {} },
+        { "volume with 127", nrpn(1, 89, 127), { { 89, 127 } } },
+        { "byte 0 with 60 on channel 16", nrpn(16, 0, 60), { { 0, 60 } } },
+        { "global parameter 1030", nrpn(1, 1030, 2), {} },
     };
 
     for (const auto& step : steps)

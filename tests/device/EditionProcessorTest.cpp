@@ -5,6 +5,7 @@
 
 #include "device/LatencyDelay.h"
 #include "support/MessagePump.h"
+#include "support/SynthSimulator.h"
 
 #include <gmock/gmock.h>
 
@@ -299,25 +300,49 @@ TEST_P(EditionProcessor, ChannelParametersNeverSetReadAsZero)
     }
 }
 
-// The synthesizer's volume controller ends as the program's "VOLUME" in the control edition: stored
-// and reported to the host.
-TEST_F(ControlProcessor, SynthesizerVolumeControllerBecomesTheVolumeParameter)
+// The synthesizer's volume controller ends as the program's "VOLUME" in the control edition:
+// stored, reported to the host and sent to the synthesizer as NRPN 89, since the synthesizer's
+// program does not hold it yet (a translation, not an echo). An NRPN from the synthesizer is
+// still never sent back.
+TEST_F(ControlProcessor, SynthesizerVolumeControllerBecomesTheVolumeParameterOfBothSides)
 {
     connect();
     engine().ports->updateDeviceList(true);
     ASSERT_TRUE(engine().openDevice(true, 0));
+    SynthSimulator synth(*device);
     processor->setParameter(1, 0.0f); // a volume other than the one that will arrive
     device->clearSent();
     (void) drainedEvents(engine());
     host.clear();
 
-    ASSERT_EQ(device->deliver(juce::MidiMessage::controllerEvent(1, 7, 100)), 1);
+    synth.sendNow(cc(1, 7, 100));
     MessagePump::dispatchPending();
 
     EXPECT_EQ(currentProgram()[volumeByte], 100);
     EXPECT_THAT(withoutTimes(host.reports()), Contains(valueReport(1, 100.0f / 127.0f)));
     EXPECT_FLOAT_EQ(processor->getParameter(1), 100.0f / 127.0f);
     EXPECT_THAT(drainedEvents(engine()), Contains(EventCode::programByte(volumeByte, 100)));
+    EXPECT_EQ(device->sentBytes(), nrpn(1, volumeByte, 100));
+
+    // The host hands the reported value back: nothing more goes out.
+    processor->getParameters()[1]->setValue(100.0f / 127.0f);
+    processor->setParameter(1, 100.0f / 127.0f);
+    EXPECT_EQ(device->sentBytes(), nrpn(1, volumeByte, 100));
+
+    // The same volume again changes nothing on either side.
+    device->clearSent();
+    synth.sendNow(cc(1, 7, 100));
+    MessagePump::dispatchPending();
+    EXPECT_THAT(device->sentBytes(), IsEmpty());
+
+    // The volume as NRPN from the synthesizer: stored and reported, never sent back.
+    host.clear();
+    for (const auto& message : nrpn(1, volumeByte, 50))
+        synth.sendNow(message);
+    MessagePump::dispatchPending();
+    EXPECT_EQ(currentProgram()[volumeByte], 50);
+    EXPECT_THAT(withoutTimes(host.reports()), Contains(valueReport(1, 50.0f / 127.0f)));
+    EXPECT_THAT(device->sentBytes(), IsEmpty());
 }
 
 // A 14-bit NRPN value may lie far beyond a byte's range; the host gets at most the byte's maximum.

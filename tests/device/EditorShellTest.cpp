@@ -44,7 +44,11 @@ TEST(EditorShellSize, FirstSizeFromTheStoredSizeAndTheDisplay)
     };
     const Case cases[] = {
         { 1200, 500, 1440, 900, 1200, 500 },  // the stored size
-        { 300, 150, 1440, 900, 300, 150 },    // any stored size of at least 100 x 100
+        { 455, 299, 1440, 900, 455, 299 },    // any stored size of at least 100 x 100 within the limits
+        { 120, 120, 1440, 900, 454, 298 },    // a damaged record: the smallest window
+        { 300, 150, 1440, 900, 454, 298 },
+        { 100, 700, 1440, 900, 454, 644 },
+        { 3000, 50, 3840, 2160, 2426, 644 },  // a stored width wider than the largest window
         { 50, 500, 1440, 900, 1000, 500 },    // width too small: both from the fallback
         { 0, 0, 2560, 1440, 2426, 644 },      // a large display
         { 0, 0, 1440, 900, 1000, 644 },
@@ -88,6 +92,41 @@ TEST_F(EditorShell, FallbackSizeUsesTheDisplayAreaTheMainComponentRecorded)
     auto shell = openEditor(*processor);
     EXPECT_EQ(shell->getWidth(), 1000);
     EXPECT_EQ(shell->getHeight(), 500);
+}
+
+TEST_F(EditorShell, ADamagedStoredSizeOpensWithinTheLimits)
+{
+    engine().settings.setInt32(SettingsBlock::editorWidth, 120);
+    engine().settings.setInt32(SettingsBlock::editorHeight, 120);
+
+    auto shell = openEditor(*processor);
+    EXPECT_EQ(shell->getBounds(), juce::Rectangle<int>(0, 0, 454, 298));
+    EXPECT_EQ(shell->mainComp->getBounds(), juce::Rectangle<int>(0, 0, 454, 298));
+}
+
+// The plug-in client tells the host that the window can be resized, and limits the host's sizes
+// with the editor's constrainer: the corner's.
+TEST_F(EditorShell, HostsMayResizeTheWindowWithinTheCornersLimits)
+{
+    auto shell = openEditor(*processor);
+    EXPECT_TRUE(shell->isResizable());
+    EXPECT_EQ(shell->getConstrainer(), &shell->sizeLimits);
+
+    struct Case
+    {
+        juce::Rectangle<int> asked, taken;
+    };
+    const Case cases[] = {
+        { { 0, 0, 1200, 600 }, { 0, 0, 1200, 600 } },
+        { { 0, 0, 300, 200 }, { 0, 0, 454, 298 } },
+        { { 0, 0, 3000, 900 }, { 0, 0, 2426, 644 } },
+    };
+    for (const auto& c : cases)
+    {
+        shell->setBoundsConstrained(c.asked);
+        EXPECT_EQ(shell->getBounds(), c.taken) << c.asked.toString();
+        EXPECT_EQ(shell->mainComp->getBounds(), c.taken.withZeroOrigin()) << c.asked.toString();
+    }
 }
 
 TEST_F(EditorShell, ResizingKeepsTheMainComponentAtItsPositionFillingTheShell)

@@ -22,14 +22,6 @@ constexpr int cutoffByte = 17;   // "FILTER CUTOFF"
 constexpr int resonanceByte = 18;
 constexpr int unlistedByte = 55; // a program byte without a host parameter
 
-// The four controllers of a full NRPN message.
-std::vector<Bytes> nrpn(int channel, int number, int value)
-{
-    const int status = 0xB0 + channel - 1;
-    return { bytes({ status, 99, number >> 7 }), bytes({ status, 98, number & 0x7F }),
-             bytes({ status, 6, value >> 7 }), bytes({ status, 38, value & 0x7F }) };
-}
-
 std::vector<HostReport> withoutTimes(std::vector<HostReport> reports)
 {
     for (auto& r : reports)

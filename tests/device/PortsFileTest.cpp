@@ -162,3 +162,25 @@ TEST_F(PortsFile, NamesBeyondAsciiSurviveTheRoundTrip)
     engine = makeEngine();
     EXPECT_EQ(engine->portNames[0], name);
 }
+
+// A damaged file may hold a long name that is no UTF-8, read one byte per character. Reading it
+// takes linear time (the test's time-out guards against a hang while the engine is built).
+TEST_F(PortsFile, AOneMebibyteNameOfOtherBytesIsReadWholeWhileTheEngineIsBuilt)
+{
+    constexpr int longNameSize = 1 << 20;
+    auto content = Bytes((size_t) longNameSize, 0xFF);
+    const auto rest = joined({ { 0x0F }, ascii("MyOut"), { 0x10 }, { 0x11 }, ascii("0"), { 0x12 } });
+    content.insert(content.end(), rest.begin(), rest.end());
+    writeFileBytes(portsFilePath(), content);
+
+    auto engine = makeEngine();
+
+    const auto name = engine->portNames[0];
+    ASSERT_EQ(name.length(), longNameSize);
+    EXPECT_EQ(name.getLastCharacter(), (juce::juce_wchar) 0xFF);
+    // Nothing but U+00FF.
+    EXPECT_EQ(name.replaceCharacter((juce::juce_wchar) 0xFF, 'x'), juce::String::repeatedString("x", longNameSize));
+    EXPECT_EQ(engine->portNames[1], "MyOut");
+    EXPECT_FALSE(engine->ports->inputOpen);
+    EXPECT_TRUE(engine->ports->outputOpen);
+}

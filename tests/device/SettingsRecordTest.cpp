@@ -86,6 +86,31 @@ TEST_F(SettingsRecord, ShortFilesAreIgnoredAndLongerOnesCarriedWhole)
     EXPECT_EQ(fileBytes(settingsFilePath()), longer);
 }
 
+TEST(SettingsBlockFields, AnEmptyBlockReplacesTheRecordAndAFullOneRestoresIt)
+{
+    SettingsBlock record;
+    record.replaceWith({});
+    EXPECT_EQ(record.getSize(), 0);
+    EXPECT_EQ(record.getByte(0), 0);
+    EXPECT_EQ(record.toMemoryBlock().getSize(), 0u);
+
+    const Bytes stored(400, 7);
+    record.replaceWith(juce::MemoryBlock(stored.data(), stored.size()));
+    EXPECT_EQ(bytesOf(record.toMemoryBlock()), stored);
+}
+
+// An empty file (a crash while it was written, a full disk) is short like any other.
+TEST_F(SettingsRecord, AnEmptyFileGivesAFreshRecord)
+{
+    writeFileBytes(settingsFilePath(), {});
+    auto engine = makeEngine();
+    EXPECT_EQ(engine->settings.getSize(), 400);
+    EXPECT_EQ(engine->settings.getByte(0), 255);
+    EXPECT_EQ(engine->settings.getByte(SettingsBlock::keyVelocity), 100);
+    engine.reset();
+    EXPECT_EQ(fileBytes(settingsFilePath()).size(), 400u);
+}
+
 TEST_F(SettingsRecord, StoredVelocityBelowTwentyReadsAsOneHundred)
 {
     for (const auto& [stored, read] : { std::pair<int, int> { 19, 100 }, { 20, 20 }, { 127, 127 }, { 200, 100 }, { 0, 100 } })

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/OnScreenWindow.h"
 #include "device/ProcessorTestSupport.h"
 #include "device/VarnexAudioProcessorEditor.h"
 #include "editor/MainComp.h"
@@ -32,6 +33,7 @@ protected:
     void TearDown() override
     {
         shell.reset();
+        onScreenWindow.reset();
         MessagePump::dispatchPending();
         ProcessorTest::TearDown();
     }
@@ -49,6 +51,13 @@ protected:
     {
         shell.reset();
         MessagePump::dispatchPending();
+    }
+
+    // Puts the open editor on screen, as a host does when it attaches the view to its window.
+    void showEditor()
+    {
+        onScreenWindow = std::make_unique<OnScreenWindow>(shell->getWidth(), shell->getHeight());
+        onScreenWindow->addAndMakeVisible(*shell);
     }
 
     // A main editor built directly, without the shell; the engine is told it was built, as the
@@ -73,4 +82,6 @@ protected:
     }
 
     std::unique_ptr<VarnexAudioProcessorEditor> shell;
+    // The window of showEditor.
+    std::unique_ptr<OnScreenWindow> onScreenWindow;
 };

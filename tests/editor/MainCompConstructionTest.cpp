@@ -59,7 +59,7 @@ TEST_F(MainCompConstruction, FirstOpenShowsTheAboutPanelForTwoSecondsForcesAutom
     auto& main = openEditor();
 
     EXPECT_TRUE(engine().editorBuilt);
-    EXPECT_TRUE(engine().aboutShown);
+    EXPECT_FALSE(engine().aboutShown); // not on screen yet
     EXPECT_TRUE(engine().programChangeAutomation);
     EXPECT_EQ(globalsRequestsSent(), 1);
     EXPECT_EQ(main.keyBrd->statusText, "OFF-LINE");
@@ -88,6 +88,7 @@ TEST_F(MainCompConstruction, FirstOpenShowsTheAboutPanelForTwoSecondsForcesAutom
 TEST_F(MainCompConstruction, SecondOpenShowsNoAboutKeepsAutomationAndRebuildsWhatTheEditorNeeds)
 {
     openEditor();
+    showEditor();
     closeEditor();
 
     engine().programChangeAutomation = false; // the user switched it off meanwhile
@@ -112,6 +113,37 @@ TEST_F(MainCompConstruction, SecondOpenShowsNoAboutKeepsAutomationAndRebuildsWha
     const juce::Rectangle<int> sizes[] = { {}, { 0, 0, 3655, 55 }, { 0, 0, 80, 80 }, { 0, 0, 80, 80 }, { 0, 0, 80, 80 }, { 0, 0, 202, 76 } };
     for (int slot = 1; slot <= 5; ++slot)
         EXPECT_EQ(engine().artwork.images[slot].getBounds(), sizes[slot]) << "slot " << slot;
+}
+
+// A host may build a view only to learn that there is an editor and release it unseen (JUCE's
+// VST3 hosting does): the first open's About panel is then still due at the next open. An editor
+// counts as seen once it has been on screen: in a window on the desktop, with every parent visible.
+TEST_F(MainCompConstruction, TheFirstOpenIsUsedUpOnlyByAnEditorThatWasOnScreen)
+{
+    openEditor();
+    closeEditor();
+    EXPECT_FALSE(engine().aboutShown);
+
+    // Built the way the plug-in client does it: inside a component of its own, which joins the
+    // host's window and becomes visible when the host attaches the view.
+    auto& main = openEditor();
+    ASSERT_NE(main.aboutPanel, nullptr);
+    OnScreenWindow hostWindow(1200, 700);
+    juce::Component wrapper;
+    wrapper.setBounds(shell->getLocalBounds());
+    wrapper.addAndMakeVisible(*shell);
+    hostWindow.addChildComponent(wrapper);
+    EXPECT_FALSE(main.isShowing());
+    EXPECT_FALSE(engine().aboutShown);
+
+    wrapper.setVisible(true);
+    EXPECT_TRUE(main.isShowing());
+    EXPECT_TRUE(engine().aboutShown);
+    closeEditor();
+
+    auto& next = openEditor();
+    EXPECT_FALSE(next.aboutShown);
+    EXPECT_EQ(next.aboutPanel, nullptr);
 }
 
 TEST_F(MainCompConstruction, ASecondOpenUsesThePicturesTheEngineStillHolds)
@@ -139,9 +171,9 @@ TEST_F(MainCompConstruction, AStoredSizeBelow100GoesThroughTheSizeRules)
         int storedWidth, storedHeight;
     };
     // Stored heights and widths on both sides of the rules' limits; 80 x 700 and 1200 x 50 send
-    // both values through the rules.
+    // both values through the rules (700 is then still above the window's limit).
     const Case cases[] = { { 80, 700 }, { 1200, 50 }, { 0, 0 }, { 99, 99 }, { 600, 400 }, { 100, 100 }, { 1300, 500 },
-                           { 99999, 99999 } }; // a damaged record: no larger than the shell allows
+                           { 120, 120 }, { 99999, 99999 } }; // a damaged record: within the shell's limits
 
     for (const auto& c : cases)
     {
@@ -149,11 +181,24 @@ TEST_F(MainCompConstruction, AStoredSizeBelow100GoesThroughTheSizeRules)
         storeGeometry(SettingsBlock::editorHeight, c.storedHeight);
         MainComp main(*processor);
         const auto area = engine().displayArea;
-        const auto expected = c.storedWidth >= 100 && c.storedHeight >= 100
-                                  ? juce::Point<int>(juce::jmin(c.storedWidth, 2426), juce::jmin(c.storedHeight, 644))
-                                  : MainComp::editorSizeRule(c.storedWidth, c.storedHeight, area.getWidth(), area.getHeight());
+        const auto size = c.storedWidth >= 100 && c.storedHeight >= 100
+                              ? juce::Point<int>(c.storedWidth, c.storedHeight)
+                              : MainComp::editorSizeRule(c.storedWidth, c.storedHeight, area.getWidth(), area.getHeight());
+        // Always within the window's limits.
+        const juce::Point<int> expected(juce::jlimit(454, 2426, size.x), juce::jlimit(298, 644, size.y));
         EXPECT_EQ(juce::Point<int>(main.getWidth(), main.getHeight()), expected) << c.storedWidth << " x " << c.storedHeight;
     }
+}
+
+TEST_F(MainCompConstruction, AStoredSizeOf120By120OpensTheWindowAtItsSmallestSize)
+{
+    storeGeometry(SettingsBlock::editorWidth, 120);
+    storeGeometry(SettingsBlock::editorHeight, 120);
+
+    auto& main = openEditor();
+    EXPECT_EQ(shell->getBounds(), juce::Rectangle<int>(0, 0, 454, 298));
+    EXPECT_EQ(main.getBounds(), juce::Rectangle<int>(0, 0, 454, 298));
+    EXPECT_NEAR(main.keyBrd->getWidth(), 454, 1);
 }
 
 TEST_F(MainCompConstruction, ADamagedGeometryRecordOpensAWorkingEditor)
@@ -164,9 +209,9 @@ TEST_F(MainCompConstruction, ADamagedGeometryRecordOpensAWorkingEditor)
         for (int offset = SettingsBlock::editorX; offset <= SettingsBlock::keyboardScale; offset += 4)
             storeGeometry(offset, value);
         auto& main = openEditor();
-        EXPECT_GE(main.getWidth(), 100) << value;
+        EXPECT_GE(main.getWidth(), 454) << value;
         EXPECT_LE(main.getWidth(), 2426) << value;
-        EXPECT_GE(main.getHeight(), 100) << value;
+        EXPECT_GE(main.getHeight(), 298) << value;
         EXPECT_LE(main.getHeight(), 644) << value;
         EXPECT_NEAR(main.keyBrd->getWidth(), main.getWidth(), 1) << value;
         EXPECT_GE(main.editorPanel->getHeight(), 139) << value;

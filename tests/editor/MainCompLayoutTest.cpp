@@ -44,8 +44,9 @@ TEST(EditorSizeRule, WidthAndHeightFromTheStoredSizeAndTheDisplay)
 
 TEST(EditorSizeRule, AgreesWithTheSizeTheShellOpensWithForEveryStoredSizeItDoesNotKeep)
 {
-    // The shell opens the window before the main editor exists, by the same rules; a window that
-    // opens at one size and lays out for another jumps on the first resize.
+    // The shell opens the window before the main editor exists, by the same rules, within the
+    // window's limits (454..2426 x 298..644); a window that opens at one size and lays out for
+    // another jumps on the first resize.
     const int widths[] = { 0, 99, 454, 455, 1000, 1439, 1440, 2426, 2427, 5000 };
     const int heights[] = { 0, 99, 298, 299, 600, 643, 644, 645, 900, 1200 };
     const juce::Point<int> displays[] = { { 0, 0 }, { 1024, 600 }, { 1440, 900 }, { 2426, 644 }, { 2560, 1440 } };
@@ -55,7 +56,8 @@ TEST(EditorSizeRule, AgreesWithTheSizeTheShellOpensWithForEveryStoredSizeItDoesN
             {
                 if (w < 100 || h < 100)
                 {
-                    EXPECT_EQ(MainComp::editorSizeRule(w, h, display.x, display.y),
+                    const auto rule = MainComp::editorSizeRule(w, h, display.x, display.y);
+                    EXPECT_EQ(juce::Point<int>(juce::jlimit(454, 2426, rule.x), juce::jlimit(298, 644, rule.y)),
                               VarnexAudioProcessorEditor::initialSize(w, h, display.x, display.y))
                         << w << " x " << h << " on " << display.x << " x " << display.y;
                 }
