@@ -15,7 +15,7 @@
 #include "controls/widgets/kelbutListener.h"
 #include "device/stateListener.h"
 #include "editor/EditorMessageBox.h"
-#include "editor/FirstShowingWatcher.h"
+#include "controls/pages/FirstShowingWatcher.h"
 #include "library/FileMan.h"
 #include "model/ByteArray.h"
 #include "model/DSI_Program.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/pages/FirstShowingWatcher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Puts an overlay (message box, progress box, about panel) into the modal state, with the
@@ -9,26 +11,14 @@
 // state again as soon as it was added and never hold the focus.
 //
 // Declare it as a member of the overlay; it watches the overlay and its parents until the overlay
-// has entered the modal state once.
-class ModalOnScreen : private juce::ComponentMovementWatcher
+// is on screen for the first time.
+class ModalOnScreen
 {
 public:
     explicit ModalOnScreen(juce::Component& overlay);
-    ~ModalOnScreen() override;
-
-    // True until the overlay has entered the modal state.
-    bool isWaiting() const noexcept { return waiting; }
 
 private:
-    using juce::ComponentMovementWatcher::componentMovedOrResized;
-    using juce::ComponentMovementWatcher::componentVisibilityChanged;
-    void componentMovedOrResized(bool wasMoved, bool wasResized) override;
-    void componentPeerChanged() override;
-    void componentVisibilityChanged() override;
-    void enterIfShowing();
-
-    juce::Component& overlay;
-    bool waiting = true;
+    FirstShowingWatcher watcher;
 
     JUCE_DECLARE_NON_COPYABLE(ModalOnScreen)
 };

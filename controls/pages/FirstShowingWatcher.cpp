@@ -1,4 +1,4 @@
-#include "editor/FirstShowingWatcher.h"
+#include "controls/pages/FirstShowingWatcher.h"
 
 FirstShowingWatcher::FirstShowingWatcher(juce::Component& componentToWatch, std::function<void()> onFirstShowing)
     : juce::ComponentMovementWatcher(&componentToWatch), watched(componentToWatch), callback(std::move(onFirstShowing))
