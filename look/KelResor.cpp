@@ -1,16 +1,12 @@
 #include "look/KelResor.h"
 
+#include "look/PictureStore.h"
 #include "look/ZoomScale.h"
 
 #include <ArtworkData.h>
 
 namespace
 {
-juce::Image loadPicture(const char* data, int size)
-{
-    return juce::ImageFileFormat::loadFrom(data, (size_t) size);
-}
-
 // n / 2 rounded toward zero, as the knob's layout is defined.
 int half(int n) noexcept
 {
@@ -24,11 +20,11 @@ int half(int n) noexcept
 // Linux host before a view is opened).
 struct KelResor::Pictures
 {
-    juce::Image wideStrip = loadPicture(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
-    juce::Image whiteKeyUp = loadPicture(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
-    juce::Image whiteKeyDown = loadPicture(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
-    juce::Image blackKeyUp = loadPicture(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
-    juce::Image blackKeyDown = loadPicture(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
+    juce::Image wideStrip = PictureStore::get(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
+    juce::Image whiteKeyUp = PictureStore::get(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
+    juce::Image whiteKeyDown = PictureStore::get(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
+    juce::Image blackKeyUp = PictureStore::get(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
+    juce::Image blackKeyDown = PictureStore::get(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
 };
 
 KelResor::KelResor()

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "controls/pages/deleteAfterClick.h"
+#include "look/PictureStore.h"
 #include "model/Edition.h"
 #include "panel/MIDI_Setup.h"
 
@@ -46,7 +47,7 @@ bool listensTo(const List& list, Listener* listener)
 
 bool sameImage(const juce::Image& a, const void* data, int size)
 {
-    const auto expected = juce::ImageCache::getFromMemory(data, size);
+    const auto expected = PictureStore::get(data, size);
     return a.isValid() && a.getPixelData() == expected.getPixelData();
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "look/KelResor.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(ArtworkData, EveryPictureHasTheSizeAndFormatItsWidgetExpects)
         const juce::String file = ArtworkData::originalFilenames[i];
         int size = 0;
         const char* data = ArtworkData::getNamedResource(ArtworkData::namedResourceList[i], size);
-        const auto image = juce::ImageCache::getFromMemory(data, size);
+        const auto image = PictureStore::get(data, size);
 
         const auto row = expectedPictures.find(file);
         ASSERT_NE(row, expectedPictures.end()) << file << " is compiled in but has no expected format";
@@ -95,8 +96,8 @@ TEST(ArtworkData, EveryPictureHasTheSizeAndFormatItsWidgetExpects)
 
 TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
 {
-    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
-                                                       ArtworkData::knob_indicator_strip_pngSize);
+    const auto strip = PictureStore::get(ArtworkData::knob_indicator_strip_png,
+                                         ArtworkData::knob_indicator_strip_pngSize);
     ASSERT_EQ(strip.getWidth(), 3655);
 
     std::vector<int> frameOfColumn((size_t) strip.getWidth(), -1);
@@ -130,8 +131,7 @@ TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
 
 TEST(ArtworkData, EachWheelFrameLiesWithinTheColumnsTheWheelReads)
 {
-    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::wheel_filmstrip_png,
-                                                       ArtworkData::wheel_filmstrip_pngSize);
+    const auto strip = PictureStore::get(ArtworkData::wheel_filmstrip_png, ArtworkData::wheel_filmstrip_pngSize);
     constexpr int frames = 34, pitch = 54, width = 55;
     ASSERT_GE(strip.getWidth(), (frames - 1) * pitch + width) << "the last frame, 33, must fit";
 

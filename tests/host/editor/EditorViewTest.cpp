@@ -60,10 +60,42 @@ TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
         MessagePump::runFor(20);
     }
 
-    // JUCE's image cache stops its purge timer at its next tick (at most 2 s) once the pictures
-    // the view used are released. A plug-in released before that, on a thread that is no longer
-    // the plug-in's message thread, trips JUCE's timer check in a Debug build.
-    MessagePump::runFor(2500);
     instance.reset();
+    MessagePump::runFor(100);
+}
+
+TEST(InstrumentEditorView, IsReleasedRightAfterItsViewClosesTwentyTimes)
+{
+    if (! prepareBareXServer())
+        GTEST_SKIP() << "needs an X display";
+
+    // A host that closes the view and releases the plug-in at once (as when a project closes):
+    // the plug-in's JUCE shuts down on the host's thread, which is then no longer the plug-in's
+    // message thread, so nothing of the editor may leave a timer running behind it.
+    for (int round = 0; round < 20; ++round)
+    {
+        auto instance = loadInstrument();
+        ASSERT_NE(instance, nullptr) << round;
+
+        {
+            juce::Component window;
+            window.setBounds(0, 0, 1200, 700);
+            window.addToDesktop(0);
+            window.setVisible(true);
+
+            std::unique_ptr<juce::AudioProcessorEditor> view(instance->createEditorIfNeeded());
+            ASSERT_NE(view, nullptr) << round;
+            window.addAndMakeVisible(*view);
+            MessagePump::runFor(300);
+
+            instance->editorBeingDeleted(view.get());
+            view.reset();
+            window.removeFromDesktop();
+        }
+
+        // Released between 0 and 147 ms after the view closed.
+        MessagePump::runFor((round * 7) % 150);
+        instance.reset();
+    }
     MessagePump::runFor(100);
 }
