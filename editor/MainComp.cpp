@@ -249,22 +249,10 @@ void MainComp::buildEditBar()
 
 void MainComp::loadEditorArtwork()
 {
-    struct Picture
-    {
-        int slot;
-        const char* data;
-        int size;
-    };
-    const Picture pictures[] = {
-        { 1, ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize },
-        { 2, ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize },
-        { 3, ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize },
-        { 4, ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize },
-        { 5, ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize },
-    };
-    auto& images = engine().artwork.images;
-    for (const auto& picture : pictures)
-        images[picture.slot] = PictureStore::get(picture.data, picture.size);
+    // The engine's set is filled by its editors only, so a processor that is never opened decodes
+    // nothing; the pictures come from the process's store, so only the first editor of the
+    // process decodes them.
+    engine().artwork.loadPictures();
 }
 
 void MainComp::keepInFront(juce::Component& child)

@@ -5,6 +5,8 @@
 
 #include <ArtworkData.h>
 
+#include <iterator>
+
 namespace
 {
 // n / 2 rounded toward zero, as the knob's layout is defined.
@@ -12,31 +14,37 @@ int half(int n) noexcept
 {
     return n / 2;
 }
-} // namespace
 
-// Not kept in juce::ImageCache: the engine builds its set on the host's thread, and the cache's
-// purge timer would still be running when the plug-in's last instance is released there, which
-// JUCE treats as an error whenever the host's thread is not JUCE's message thread (as in every
-// Linux host before a view is opened).
-struct KelResor::Pictures
+struct Picture
 {
-    juce::Image wideStrip = PictureStore::get(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
-    juce::Image whiteKeyUp = PictureStore::get(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
-    juce::Image whiteKeyDown = PictureStore::get(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
-    juce::Image blackKeyUp = PictureStore::get(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
-    juce::Image blackKeyDown = PictureStore::get(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
+    const char* data;
+    int size;
 };
 
-KelResor::KelResor()
-{
-    images[0] = pictures->wideStrip;
-    images[6] = pictures->whiteKeyUp;
-    images[7] = pictures->whiteKeyDown;
-    images[8] = pictures->blackKeyUp;
-    images[9] = pictures->blackKeyDown;
-}
+// Slot by slot.
+const Picture slotPictures[10] = {
+    { ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize },
+    { ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize },
+    { ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize },
+    { ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize },
+    { ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize },
+    { ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize },
+    { ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize },
+    { ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize },
+    { ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize },
+    { ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize },
+};
+} // namespace
+
+KelResor::KelResor() = default;
 
 KelResor::~KelResor() = default;
+
+void KelResor::loadPictures()
+{
+    for (size_t slot = 0; slot < std::size(slotPictures); ++slot)
+        images[slot] = PictureStore::get(slotPictures[slot].data, slotPictures[slot].size);
+}
 
 void KelResor::drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const
 {
