@@ -108,3 +108,16 @@ TEST(EmbeddedFontLook, IsTheDefaultLookOnlyWhileAWidgetExists)
     // Names resolved while the widgets lived are not kept with the embedded faces.
     EXPECT_NE(juce::Font("Arial", 12.0f, juce::Font::plain).getTypefacePtr(), embeddedArial);
 }
+
+TEST(EmbeddedFontLook, TheFacesOutliveTheWidgetsSoALaterEditorFindsThemReady)
+{
+    juce::Typeface::Ptr arial, calibri;
+    {
+        KelWidget widget;
+        arial = juce::Font("Arial", 12.0f, juce::Font::plain).getTypefacePtr();
+        calibri = juce::Font("Calibri", 12.0f, juce::Font::plain).getTypefacePtr();
+    }
+    KelWidget later;
+    EXPECT_EQ(juce::Font("Arial", 12.0f, juce::Font::plain).getTypefacePtr(), arial);
+    EXPECT_EQ(juce::Font("Calibri", 12.0f, juce::Font::plain).getTypefacePtr(), calibri);
+}
