@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 
 // The pictures compiled into the plug-in (ArtworkData), each decoded at its first use and from then
@@ -12,10 +13,10 @@
 // pays for no picture.
 //
 // Any thread may ask, several at once: two instances may be created, or opened, on different host
-// threads, and a picture that two threads ask for together is decoded once. The store keeps no
-// timer and needs nothing of the message thread; the shared store is freed when JUCE shuts down,
-// on whatever thread that happens (unlike juce::ImageCache, whose purge timer must then be stopped
-// on the message thread).
+// threads. A picture that two threads ask for together is decoded once; different pictures are
+// decoded side by side. The store keeps no timer and needs nothing of the message thread; the
+// shared store is freed when JUCE shuts down, on whatever thread that happens (unlike
+// juce::ImageCache, whose purge timer must then be stopped on the message thread).
 //
 // The pictures are shared, so they are only read: code that wants to draw into one takes a copy
 // (juce::Image::createCopy) and draws into that.
@@ -39,8 +40,15 @@ public:
     static juce::Image get(const void* data, int size);
 
 private:
+    struct Entry
+    {
+        std::once_flag decoded;
+        juce::Image image;
+    };
+    Entry& entryFor(const void* data);
+
     std::mutex lock;
-    std::map<const void*, juce::Image> pictures; // guarded by lock
+    std::map<const void*, std::unique_ptr<Entry>> entries; // guarded by lock; never removed
     std::atomic<int> decoded { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PictureStore)
