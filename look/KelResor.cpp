@@ -21,9 +21,9 @@ struct Picture
     int size;
 };
 
-// Slot by slot.
+// Slot by slot. Nothing draws the wide strip of slot 0, so nothing decodes it either.
 const Picture slotPictures[10] = {
-    { ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize },
+    { nullptr, 0 },
     { ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize },
     { ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize },
     { ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize },
@@ -43,7 +43,8 @@ KelResor::~KelResor() = default;
 void KelResor::loadPictures()
 {
     for (size_t slot = 0; slot < std::size(slotPictures); ++slot)
-        images[slot] = PictureStore::get(slotPictures[slot].data, slotPictures[slot].size);
+        if (slotPictures[slot].data != nullptr)
+            images[slot] = PictureStore::get(slotPictures[slot].data, slotPictures[slot].size);
 }
 
 void KelResor::drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const

@@ -3,14 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The shared artwork set: ten picture slots that the engine owns, so they outlive every editor.
-//   0      a wide panel strip (nothing draws it)
+//   0      a wide panel strip; nothing draws it, so it stays empty
 //   1      the knob indicator strip, 61 frames side by side (3655 x 55)
 //   2..4   the knob bodies of kinds 0, 1 and 2 (80 x 80)
 //   5      the envelope display background (202 x 76)
 //   6, 7   white key up and down (25 x 152, no alpha)
 //   8, 9   black key up and down (16 x 100)
 // The set starts empty: a processor that never opens an editor decodes no picture. Each main
-// editor fills every slot (loadPictures) before it builds what draws from them. The slots hold
+// editor fills the slots (loadPictures) before it builds what draws from them. The slots hold
 // shared references to the pictures of PictureStore, decoded once per process; an empty slot
 // draws nothing. Message thread only.
 class KelResor : public juce::Component
@@ -19,7 +19,7 @@ public:
     KelResor();
     ~KelResor() override;
 
-    // Fills the ten slots with their pictures (a slot emptied since is filled again); only the
+    // Fills slots 1 to 9 with their pictures (a slot emptied since is filled again); only the
     // first call in the process decodes them.
     void loadPictures();
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(KelResor, StartsEmptyAndLoadPicturesFillsEverySlot)
+TEST(KelResor, StartsEmptyAndLoadPicturesFillsTheSlotsThatAreDrawn)
 {
     KelResor artwork;
     for (int slot = 0; slot < 10; ++slot)
@@ -13,16 +13,18 @@ TEST(KelResor, StartsEmptyAndLoadPicturesFillsEverySlot)
 
     artwork.loadPictures();
 
+    // Nothing draws the wide strip of slot 0.
+    EXPECT_TRUE(artwork.images[0].isNull());
     struct Slot
     {
         int width, height;
         bool hasAlpha;
     };
     const Slot slots[10] = {
-        { 1440, 78, true }, { 3655, 55, true }, { 80, 80, true },   { 80, 80, true }, { 80, 80, true },
-        { 202, 76, true },  { 25, 152, false }, { 25, 152, false }, { 16, 100, true }, { 16, 100, true },
+        {},                { 3655, 55, true }, { 80, 80, true },   { 80, 80, true },  { 80, 80, true },
+        { 202, 76, true }, { 25, 152, false }, { 25, 152, false }, { 16, 100, true }, { 16, 100, true },
     };
-    for (int slot = 0; slot < 10; ++slot)
+    for (int slot = 1; slot < 10; ++slot)
     {
         const auto& image = artwork.images[slot];
         ASSERT_TRUE(image.isValid()) << "slot " << slot;
@@ -42,7 +44,7 @@ TEST(KelResor, SetsShareTheStoresPicturesAndALaterFillDecodesNothing)
     first.loadPictures();
     second.loadPictures();
     EXPECT_EQ(PictureStore::shared().decodedCount(), decoded);
-    for (int slot = 0; slot < 10; ++slot)
+    for (int slot = 1; slot < 10; ++slot)
     {
         EXPECT_TRUE(first.images[slot].isValid()) << "slot " << slot;
         EXPECT_EQ(first.images[slot].getPixelData(), second.images[slot].getPixelData()) << "slot " << slot;
