@@ -1,5 +1,7 @@
 #include "look/EmbeddedTypeface.h"
 
+#include "support/SamePixels.h"
+
 #include <FontData.h>
 #include <gtest/gtest.h>
 
@@ -51,15 +53,6 @@ juce::Image drawn(juce::Typeface::Ptr face, float height, const juce::String& te
     g.setFont(juce::Font(face).withHeight(height));
     g.drawText(text, 2, 2, 416, 36, juce::Justification::centredLeft, false);
     return image;
-}
-
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 } // namespace
 

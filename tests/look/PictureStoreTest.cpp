@@ -1,31 +1,23 @@
 #include "look/PictureStore.h"
 
+#include "support/SamePixels.h"
+
 #include <ArtworkData.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 namespace
 {
-// The same format, size and pixel bytes, and the same mark of whether the file had alpha.
+// The same pixels, and the same mark of whether the file had alpha.
 bool samePicture(const juce::Image& a, const juce::Image& b)
 {
-    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat() || a.isNull() != b.isNull())
-        return false;
-    if (a.isNull())
-        return true;
-    if (a.getProperties()->getWithDefault("originalImageHadAlpha", -1)
-        != b.getProperties()->getWithDefault("originalImageHadAlpha", -1))
-        return false;
-    const juce::Image::BitmapData pixelsA(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pixelsB(b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        if (std::memcmp(pixelsA.getLinePointer(y), pixelsB.getLinePointer(y), (size_t) (a.getWidth() * pixelsA.pixelStride)) != 0)
-            return false;
-    return true;
+    return samePixels(a, b)
+           && (a.isNull()
+               || a.getProperties()->getWithDefault("originalImageHadAlpha", -1)
+                      == b.getProperties()->getWithDefault("originalImageHadAlpha", -1));
 }
 
 juce::Image loadedByJuce(const void* data, size_t size)

@@ -21,6 +21,39 @@ std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
     juce::String error;
     return format.createInstanceFromDescription(*found.getFirst(), 48000.0, 512, error);
 }
+
+// A host's window on screen with the plug-in's view in it: the view is attached to the window's
+// native handle as soon as it is inside a window on screen. Going, it closes the view as a host
+// does and takes the window off the screen.
+struct HostWindow
+{
+    explicit HostWindow(juce::AudioPluginInstance& plugin) : instance(plugin)
+    {
+        window.setBounds(0, 0, 1200, 700);
+        window.addToDesktop(0);
+        window.setVisible(true);
+        view.reset(instance.createEditorIfNeeded());
+        if (view != nullptr)
+            window.addAndMakeVisible(*view);
+    }
+
+    ~HostWindow()
+    {
+        closeView();
+        window.removeFromDesktop();
+    }
+
+    void closeView()
+    {
+        if (view != nullptr)
+            instance.editorBeingDeleted(view.get());
+        view.reset();
+    }
+
+    juce::AudioPluginInstance& instance;
+    juce::Component window;
+    std::unique_ptr<juce::AudioProcessorEditor> view;
+};
 } // namespace
 
 TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
@@ -35,28 +68,21 @@ TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
 
     for (int round = 0; round < 20; ++round)
     {
-        juce::Component window;
-        window.setBounds(0, 0, 1200, 700);
-        window.addToDesktop(0);
-        window.setVisible(true);
+        {
+            HostWindow host(*instance);
+            ASSERT_NE(host.view, nullptr) << round;
+            MessagePump::runFor(round == 0 ? 1500 : 250);
 
-        // The host's view of the plug-in: attaching it to the window's native handle happens as
-        // soon as the view is inside a window on screen.
-        std::unique_ptr<juce::AudioProcessorEditor> view(instance->createEditorIfNeeded());
-        ASSERT_NE(view, nullptr) << round;
-        window.addAndMakeVisible(*view);
-        MessagePump::runFor(round == 0 ? 1500 : 250);
+            // The plug-in's own size reaches the host through the view.
+            const auto& view = *host.view;
+            EXPECT_GE(view.getWidth(), 454) << round;
+            EXPECT_GE(view.getHeight(), 298) << round;
+            EXPECT_LE(view.getWidth(), 2426) << round;
+            EXPECT_LE(view.getHeight(), 644) << round;
 
-        // The plug-in's own size reaches the host through the view.
-        EXPECT_GE(view->getWidth(), 454) << round;
-        EXPECT_GE(view->getHeight(), 298) << round;
-        EXPECT_LE(view->getWidth(), 2426) << round;
-        EXPECT_LE(view->getHeight(), 644) << round;
-
-        instance->editorBeingDeleted(view.get());
-        view.reset();
-        MessagePump::runFor(50);
-        window.removeFromDesktop();
+            host.closeView();
+            MessagePump::runFor(50);
+        }
         MessagePump::runFor(20);
     }
 
@@ -78,19 +104,9 @@ TEST(InstrumentEditorView, IsReleasedRightAfterItsViewClosesTwentyTimes)
         ASSERT_NE(instance, nullptr) << round;
 
         {
-            juce::Component window;
-            window.setBounds(0, 0, 1200, 700);
-            window.addToDesktop(0);
-            window.setVisible(true);
-
-            std::unique_ptr<juce::AudioProcessorEditor> view(instance->createEditorIfNeeded());
-            ASSERT_NE(view, nullptr) << round;
-            window.addAndMakeVisible(*view);
+            HostWindow host(*instance);
+            ASSERT_NE(host.view, nullptr) << round;
             MessagePump::runFor(300);
-
-            instance->editorBeingDeleted(view.get());
-            view.reset();
-            window.removeFromDesktop();
         }
 
         // Released between 0 and 147 ms after the view closed.
