@@ -2,6 +2,7 @@
 
 #include "device/VarnexAudioProcessor.h"
 #include "device/VarnexAudioProcessorEditor.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -28,11 +29,6 @@ const TopBarButton topBarButtons[] = {
     { "WRITE", 969, "Write to Prophet", 'W' },
     { "MODEL", 808, "", 0 },
 };
-
-juce::Image artworkImage(const void* data, int size)
-{
-    return juce::ImageCache::getFromMemory(data, size);
-}
 } // namespace
 
 MainComp::MainComp(VarnexAudioProcessor& owner)
@@ -178,10 +174,6 @@ MainComp::~MainComp()
 
     cancelPendingUpdate();
     stopTimer();
-
-    // The widgets' pictures are unused now; leaving them cached would keep the cache's purge
-    // timer running for seconds after the view closed (see loadEditorArtwork).
-    juce::ImageCache::releaseUnusedImages();
 }
 
 MidiCntrState& MainComp::engine() const
@@ -237,7 +229,7 @@ void MainComp::buildEditBar()
 {
     auto& bar = *editBar;
     bar.setSize(1024, editBarHeight);
-    bar.backgroundImage = artworkImage(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize);
+    bar.backgroundImage = PictureStore::get(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize);
 
     bar.envelopeButton = new KelBut("ENVELOPES", 818, 2);
     bar.envelopeButton->setButtonImage(100, 80, 86, 16);
@@ -250,8 +242,8 @@ void MainComp::buildEditBar()
     bar.programDisplay->setAlwaysOnTop(true);
 
     bar.logoImage = engine().settings.getInt32(SettingsBlock::synthModel) != 0
-                        ? artworkImage(ArtworkData::logo_prophet_10_png, ArtworkData::logo_prophet_10_pngSize)
-                        : artworkImage(ArtworkData::logo_prophet_5_png, ArtworkData::logo_prophet_5_pngSize);
+                        ? PictureStore::get(ArtworkData::logo_prophet_10_png, ArtworkData::logo_prophet_10_pngSize)
+                        : PictureStore::get(ArtworkData::logo_prophet_5_png, ArtworkData::logo_prophet_5_pngSize);
 
     envPanel = new EnvPanel(*processor);
     envPanel->setBounds(220, 4, 500, 100);
@@ -261,27 +253,10 @@ void MainComp::buildEditBar()
 
 void MainComp::loadEditorArtwork()
 {
-    // Decoded here rather than kept in juce::ImageCache: the engine keeps these after the editor
-    // has gone, and a cache entry still in use keeps the cache's purge timer running until the
-    // plug-in is released, on a thread that is then no longer JUCE's message thread. Since the
-    // engine keeps them, a later editor of the processor decodes only a picture that is missing.
-    struct Picture
-    {
-        int slot;
-        const char* data;
-        int size;
-    };
-    const Picture pictures[] = {
-        { 1, ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize },
-        { 2, ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize },
-        { 3, ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize },
-        { 4, ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize },
-        { 5, ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize },
-    };
-    auto& images = engine().artwork.images;
-    for (const auto& picture : pictures)
-        if (! images[picture.slot].isValid())
-            images[picture.slot] = juce::ImageFileFormat::loadFrom(picture.data, (size_t) picture.size);
+    // The engine's set is filled by its editors only, so a processor that is never opened decodes
+    // nothing; the pictures come from the process's store, so only the first editor of the
+    // process decodes them.
+    engine().artwork.loadPictures();
 }
 
 void MainComp::keepInFront(juce::Component& child)

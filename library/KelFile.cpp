@@ -5,6 +5,7 @@
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
 #include "library/ListPainting.h"
+#include "look/PictureStore.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramConstants.h"
@@ -15,7 +16,7 @@
 #include <algorithm>
 
 KelFile::KelFile()
-    : thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
+    : thumbImage(PictureStore::get(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
       scrollBar(*this, *this,
                 { scroll, thumbY, rowsPerPixel, scrollRepeatDirection, thumbDragging, dragSelecting, rowCount,
                   rowHeight, thumbHeight, listWidth },

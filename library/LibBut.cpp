@@ -1,5 +1,7 @@
 #include "library/LibBut.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 namespace
@@ -8,7 +10,7 @@ juce::Image loadPicture(const char* resourceName)
 {
     int size = 0;
     const char* data = ArtworkData::getNamedResource(resourceName, size);
-    return data != nullptr ? juce::ImageCache::getFromMemory(data, size) : juce::Image();
+    return data != nullptr ? PictureStore::get(data, size) : juce::Image();
 }
 } // namespace
 

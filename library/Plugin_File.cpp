@@ -3,6 +3,7 @@
 #include "device/VarnexAudioProcessor.h"
 #include "library/LibraryEntry.h"
 #include "library/ListPainting.h"
+#include "look/PictureStore.h"
 #include "model/Bank_Program.h"
 #include "model/ProgramConstants.h"
 
@@ -22,7 +23,7 @@ int slotCategory(const Bank_Program& group, int slot)
 
 Plugin_File::Plugin_File(VarnexAudioProcessor& processorToUse)
     : processor(processorToUse),
-      thumbImage(juce::ImageCache::getFromMemory(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
+      thumbImage(PictureStore::get(ArtworkData::library_thumb_png, ArtworkData::library_thumb_pngSize)),
       scrollBar(*this, *this,
                 { scroll, thumbTop, thumbRatio, scrollDirection, draggingThumb, pressedInList, rowCount, rowHeight,
                   thumbHeight, listWidth },

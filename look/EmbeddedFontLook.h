@@ -12,6 +12,9 @@
 // itself the default while it exists and steps back when it goes. It is shared: hold it through
 // juce::SharedResourcePointer<EmbeddedFontLook> (every widget does, through KelWidget) and the
 // embedded faces stay in force while anything that draws text is alive. Message thread only.
+//
+// The faces themselves are made at their first use, once per process, and kept with the glyphs
+// they have loaded until JUCE shuts down, so only the first editor of the process pays for them.
 class EmbeddedFontLook : public juce::LookAndFeel_V4
 {
 public:
@@ -25,7 +28,5 @@ public:
     juce::Typeface::Ptr findEmbeddedTypeface(const juce::String& fontName, bool bold) const;
 
 private:
-    juce::Typeface::Ptr sansRegular, sansBold, carlitoRegular, carlitoBold;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EmbeddedFontLook)
 };

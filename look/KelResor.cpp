@@ -1,46 +1,51 @@
 #include "look/KelResor.h"
 
+#include "look/PictureStore.h"
 #include "look/ZoomScale.h"
 
 #include <ArtworkData.h>
 
+#include <iterator>
+
 namespace
 {
-juce::Image loadPicture(const char* data, int size)
-{
-    return juce::ImageFileFormat::loadFrom(data, (size_t) size);
-}
-
 // n / 2 rounded toward zero, as the knob's layout is defined.
 int half(int n) noexcept
 {
     return n / 2;
 }
-} // namespace
 
-// Not kept in juce::ImageCache: the engine builds its set on the host's thread, and the cache's
-// purge timer would still be running when the plug-in's last instance is released there, which
-// JUCE treats as an error whenever the host's thread is not JUCE's message thread (as in every
-// Linux host before a view is opened).
-struct KelResor::Pictures
+struct Picture
 {
-    juce::Image wideStrip = loadPicture(ArtworkData::wide_strip_png, ArtworkData::wide_strip_pngSize);
-    juce::Image whiteKeyUp = loadPicture(ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize);
-    juce::Image whiteKeyDown = loadPicture(ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize);
-    juce::Image blackKeyUp = loadPicture(ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize);
-    juce::Image blackKeyDown = loadPicture(ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize);
+    const char* data;
+    int size;
 };
 
-KelResor::KelResor()
-{
-    images[0] = pictures->wideStrip;
-    images[6] = pictures->whiteKeyUp;
-    images[7] = pictures->whiteKeyDown;
-    images[8] = pictures->blackKeyUp;
-    images[9] = pictures->blackKeyDown;
-}
+// Slot by slot. Nothing draws the wide strip of slot 0, so nothing decodes it either.
+const Picture slotPictures[10] = {
+    { nullptr, 0 },
+    { ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize },
+    { ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize },
+    { ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize },
+    { ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize },
+    { ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize },
+    { ArtworkData::white_key_up_png, ArtworkData::white_key_up_pngSize },
+    { ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize },
+    { ArtworkData::black_key_up_png, ArtworkData::black_key_up_pngSize },
+    { ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize },
+};
+} // namespace
+
+KelResor::KelResor() = default;
 
 KelResor::~KelResor() = default;
+
+void KelResor::loadPictures()
+{
+    for (size_t slot = 0; slot < std::size(slotPictures); ++slot)
+        if (slotPictures[slot].data != nullptr)
+            images[slot] = PictureStore::get(slotPictures[slot].data, slotPictures[slot].size);
+}
 
 void KelResor::drawKnob(juce::Graphics& g, int width, int frame, int kind, float zoom) const
 {

@@ -3,20 +3,25 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The shared artwork set: ten picture slots that the engine owns, so they outlive every editor.
-//   0      a wide panel strip (nothing draws it)
+//   0      a wide panel strip; nothing draws it, so it stays empty
 //   1      the knob indicator strip, 61 frames side by side (3655 x 55)
 //   2..4   the knob bodies of kinds 0, 1 and 2 (80 x 80)
 //   5      the envelope display background (202 x 76)
 //   6, 7   white key up and down (25 x 152, no alpha)
 //   8, 9   black key up and down (16 x 100)
-// The constructor fills slots 0 and 6 to 9; the first main editor fills slots 1 to 5, and a later
-// one only those emptied since. The slots hold shared references to images decoded once for all
-// the sets that exist at a time; an empty slot draws nothing. Message thread only.
+// The set starts empty: a processor that never opens an editor decodes no picture. Each main
+// editor fills the slots (loadPictures) before it builds what draws from them. The slots hold
+// shared references to the pictures of PictureStore, decoded once per process; an empty slot
+// draws nothing. Message thread only.
 class KelResor : public juce::Component
 {
 public:
     KelResor();
     ~KelResor() override;
+
+    // Fills slots 1 to 9 with their pictures (a slot emptied since is filled again); only the
+    // first call in the process decodes them.
+    void loadPictures();
 
     // Draws a knob at the top of a control of the given unscaled width: the body of the kind
     // (0, 1 or 2; any other kind has none) at the opacity 0xbb, a shadow disc, then indicator
@@ -38,9 +43,5 @@ public:
     juce::Image images[10];
 
 private:
-    struct Pictures;
-    // The pictures of slots 0 and 6 to 9, decoded by the first set and freed with the last.
-    juce::SharedResourcePointer<Pictures> pictures;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KelResor)
 };

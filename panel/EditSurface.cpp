@@ -2,6 +2,7 @@
 
 #include "controls/widgets/TruncToInt.h"
 #include "device/VarnexAudioProcessor.h"
+#include "look/PictureStore.h"
 #include "panel/EnvPanel.h"
 #include "panel/Envel.h"
 #include "panel/paintFrontPanel.h"
@@ -28,27 +29,22 @@ int unsignedEntry(const juce::Array<juce::int16>& table, int i)
 {
     return (int) (juce::uint16) table[i];
 }
-
-juce::Image cachedPicture(const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory(data, size);
-}
 } // namespace
 
 EditSurface::EditSurface(VarnexAudioProcessor& owner, float initialZoom)
     : processor(owner),
       locationDisplay(owner),
-      darkCap(cachedPicture(ArtworkData::button_cap_dark_png, ArtworkData::button_cap_dark_pngSize)),
-      redCap(cachedPicture(ArtworkData::button_cap_red_png, ArtworkData::button_cap_red_pngSize)),
-      lightCap(cachedPicture(ArtworkData::button_cap_light_png, ArtworkData::button_cap_light_pngSize))
+      darkCap(PictureStore::get(ArtworkData::button_cap_dark_png, ArtworkData::button_cap_dark_pngSize)),
+      redCap(PictureStore::get(ArtworkData::button_cap_red_png, ArtworkData::button_cap_red_pngSize)),
+      lightCap(PictureStore::get(ArtworkData::button_cap_light_png, ArtworkData::button_cap_light_pngSize))
 {
     zoom = initialZoom;
 
     auto& tables = processor.engine.tables;
     tables.buildSectionGeometry();
 
-    // The switches share one copy of each picture through the image cache.
-    const auto ledCells = cachedPicture(ArtworkData::led_cells_png, ArtworkData::led_cells_pngSize);
+    // The switches share one copy of each picture.
+    const auto ledCells = PictureStore::get(ArtworkData::led_cells_png, ArtworkData::led_cells_pngSize);
 
     for (int i = 0; i <= lastByteWithControl; ++i)
     {

@@ -1,6 +1,7 @@
 #include "panel/GlbCont.h"
 
 #include "device/MidiCntrState.h"
+#include "look/PictureStore.h"
 #include "panel/GlobalSettingsLayout.h"
 #include "panel/globalValueText.h"
 
@@ -37,9 +38,9 @@ void GlbCont::setIndex(int newRow)
     setBounds(layout.x, layout.y, layout.width, layout.height);
 
     if (kind == GlobalSettingsLayout::list)
-        listImage = juce::ImageCache::getFromMemory(ArtworkData::list_box_png, ArtworkData::list_box_pngSize);
+        listImage = PictureStore::get(ArtworkData::list_box_png, ArtworkData::list_box_pngSize);
     else if (kind == GlobalSettingsLayout::toggle)
-        lampImage = juce::ImageCache::getFromMemory(ArtworkData::lamp_strip_png, ArtworkData::lamp_strip_pngSize);
+        lampImage = PictureStore::get(ArtworkData::lamp_strip_png, ArtworkData::lamp_strip_pngSize);
 }
 
 int GlbCont::globalValue() const

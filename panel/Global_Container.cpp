@@ -1,5 +1,6 @@
 #include "panel/Global_Container.h"
 
+#include "look/PictureStore.h"
 #include "panel/GlobalSettingsLayout.h"
 
 #include <ArtworkData.h>
@@ -13,7 +14,7 @@ Global_Container::Global_Container(MidiCntrState* engineToUse)
         addChildComponent(control);
     }
 
-    closeIcon = juce::ImageCache::getFromMemory(ArtworkData::close_icon_png, ArtworkData::close_icon_pngSize);
+    closeIcon = PictureStore::get(ArtworkData::close_icon_png, ArtworkData::close_icon_pngSize);
 
     for (int r = 0; r < GlobalSettingsLayout::numRows; ++r)
         controls[r]->setIndex(r);

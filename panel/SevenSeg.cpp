@@ -1,6 +1,7 @@
 #include "panel/SevenSeg.h"
 
 #include "device/VarnexAudioProcessor.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -27,10 +28,8 @@ int nonNegativeModulo(int a, int b) noexcept
 
 SevenSeg::SevenSeg(VarnexAudioProcessor& owner)
     : processor(owner),
-      digitStrip(juce::ImageCache::getFromMemory(ArtworkData::seven_segment_digits_png,
-                                                 ArtworkData::seven_segment_digits_pngSize)),
-      displayBackground(juce::ImageCache::getFromMemory(ArtworkData::location_display_png,
-                                                        ArtworkData::location_display_pngSize))
+      digitStrip(PictureStore::get(ArtworkData::seven_segment_digits_png, ArtworkData::seven_segment_digits_pngSize)),
+      displayBackground(PictureStore::get(ArtworkData::location_display_png, ArtworkData::location_display_pngSize))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "look/ZoomScale.h"
 #include "device/MidiCntrState.h"
 #include "device/VarnexAudioProcessorEditor.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -15,8 +16,8 @@ constexpr int highestTop = 24;     // just below the main editor's top bar
 KeyBrd::KeyBrd(MidiCntrState* owner, Cable_Listener* hostParameters) : engine(owner)
 {
     setOpaque(true);
-    wheelWellImage = juce::ImageCache::getFromMemory(ArtworkData::wheel_well_png, ArtworkData::wheel_well_pngSize);
-    stripImage = juce::ImageCache::getFromMemory(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize);
+    wheelWellImage = PictureStore::get(ArtworkData::wheel_well_png, ArtworkData::wheel_well_pngSize);
+    stripImage = PictureStore::get(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize);
 
     velocitySetter = std::make_unique<VelIndClass>(engine);
     velocitySetter->setValue();

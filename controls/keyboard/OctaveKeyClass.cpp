@@ -1,12 +1,13 @@
 #include "controls/keyboard/OctaveKeyClass.h"
 
 #include "device/MidiCntrState.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
 OctaveKeyClass::OctaveKeyClass(MidiCntrState* owner) : engine(owner)
 {
-    stripImage = juce::ImageCache::getFromMemory(ArtworkData::octave_strip_png, ArtworkData::octave_strip_pngSize);
+    stripImage = PictureStore::get(ArtworkData::octave_strip_png, ArtworkData::octave_strip_pngSize);
     setOpaque(true);
     setSize(imageWidth, imageHeight);
 }

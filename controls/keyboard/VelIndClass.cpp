@@ -1,12 +1,13 @@
 #include "controls/keyboard/VelIndClass.h"
 
 #include "device/MidiCntrState.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
 VelIndClass::VelIndClass(MidiCntrState* owner) : engine(owner)
 {
-    iconImage = juce::ImageCache::getFromMemory(ArtworkData::velocity_icon_png, ArtworkData::velocity_icon_pngSize);
+    iconImage = PictureStore::get(ArtworkData::velocity_icon_png, ArtworkData::velocity_icon_pngSize);
     setSize(70, 118);
 }
 

@@ -2,13 +2,14 @@
 
 #include "device/Cable_Listener.h"
 #include "device/MidiCntrState.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
 WheelCnt::WheelCnt(MidiCntrState* owner, int initialValue, bool pitch, Cable_Listener* host)
     : engine(owner), hostParameters(host), isPitch(pitch)
 {
-    filmstrip = juce::ImageCache::getFromMemory(ArtworkData::wheel_filmstrip_png, ArtworkData::wheel_filmstrip_pngSize);
+    filmstrip = PictureStore::get(ArtworkData::wheel_filmstrip_png, ArtworkData::wheel_filmstrip_pngSize);
     value = (float) juce::jlimit(0, 127, initialValue);
     frame = frameOf((int) value);
     setMouseCursor(juce::MouseCursor::PointingHandCursor);

@@ -1,12 +1,14 @@
 #include "controls/pages/AboutPanel.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 AboutPanel::AboutPanel(int model, int milliseconds, int width, int height)
 {
     picture = model != 0
-                  ? juce::ImageCache::getFromMemory(ArtworkData::about_prophet_10_png, ArtworkData::about_prophet_10_pngSize)
-                  : juce::ImageCache::getFromMemory(ArtworkData::about_prophet_5_png, ArtworkData::about_prophet_5_pngSize);
+                  ? PictureStore::get(ArtworkData::about_prophet_10_png, ArtworkData::about_prophet_10_pngSize)
+                  : PictureStore::get(ArtworkData::about_prophet_5_png, ArtworkData::about_prophet_5_pngSize);
 
     if (milliseconds > 0)
     {

@@ -1,11 +1,12 @@
 #include "controls/pages/WinMovCan.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 WinMovCan::WinMovCan()
-    : normalImage(juce::ImageCache::getFromMemory(ArtworkData::caption_icons_png, ArtworkData::caption_icons_pngSize)),
-      hoverImage(juce::ImageCache::getFromMemory(ArtworkData::caption_icons_lit_png,
-                                                 ArtworkData::caption_icons_lit_pngSize))
+    : normalImage(PictureStore::get(ArtworkData::caption_icons_png, ArtworkData::caption_icons_pngSize)),
+      hoverImage(PictureStore::get(ArtworkData::caption_icons_lit_png, ArtworkData::caption_icons_lit_pngSize))
 {
     setBounds(0, 0, 70, 22);
 }

@@ -1,10 +1,11 @@
 #include "controls/widgets/AppBar.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 AppBar::AppBar()
-    : backgroundImage(juce::ImageCache::getFromMemory(ArtworkData::bar_background_png,
-                                                      ArtworkData::bar_background_pngSize))
+    : backgroundImage(PictureStore::get(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize))
 {
 }
 

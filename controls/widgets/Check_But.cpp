@@ -1,14 +1,13 @@
 #include "controls/widgets/Check_But.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 Check_But::Check_But()
-    : checkedImage(juce::ImageCache::getFromMemory(ArtworkData::check_box_checked_png,
-                                                   ArtworkData::check_box_checked_pngSize)),
-      uncheckedImage(juce::ImageCache::getFromMemory(ArtworkData::check_box_unchecked_png,
-                                                     ArtworkData::check_box_unchecked_pngSize)),
-      pressedImage(juce::ImageCache::getFromMemory(ArtworkData::check_box_pressed_png,
-                                                   ArtworkData::check_box_pressed_pngSize))
+    : checkedImage(PictureStore::get(ArtworkData::check_box_checked_png, ArtworkData::check_box_checked_pngSize)),
+      uncheckedImage(PictureStore::get(ArtworkData::check_box_unchecked_png, ArtworkData::check_box_unchecked_pngSize)),
+      pressedImage(PictureStore::get(ArtworkData::check_box_pressed_png, ArtworkData::check_box_pressed_pngSize))
 {
     setSize(30, 30);
 }

@@ -1,5 +1,7 @@
 #include "controls/widgets/CorButton.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 namespace
@@ -10,8 +12,8 @@ constexpr int percentMode = 97;
 } // namespace
 
 CorButton::CorButton()
-    : zoomImage(juce::ImageCache::getFromMemory(ArtworkData::zoom_box_png, ArtworkData::zoom_box_pngSize)),
-      cornerImage(juce::ImageCache::getFromMemory(ArtworkData::resize_corner_png, ArtworkData::resize_corner_pngSize))
+    : zoomImage(PictureStore::get(ArtworkData::zoom_box_png, ArtworkData::zoom_box_pngSize)),
+      cornerImage(PictureStore::get(ArtworkData::resize_corner_png, ArtworkData::resize_corner_pngSize))
 {
     setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     setSize(52, 14);

@@ -1,6 +1,7 @@
 #include "controls/widgets/HorScrollClass.h"
 
 #include "controls/widgets/TruncToInt.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -19,8 +20,8 @@ int limitToRange(int v, int maximum)
 } // namespace
 
 HorScrollClass::HorScrollClass()
-    : barImage(juce::ImageCache::getFromMemory(ArtworkData::scroll_strip_horizontal_png,
-                                               ArtworkData::scroll_strip_horizontal_pngSize))
+    : barImage(PictureStore::get(ArtworkData::scroll_strip_horizontal_png,
+                                 ArtworkData::scroll_strip_horizontal_pngSize))
 {
     setSize(40, 14);
 }

@@ -4,6 +4,7 @@
 #include "model/formatProgramLocation.h"
 #include "device/MidiCntrState.h"
 #include "model/ProgramConstants.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -26,8 +27,8 @@ int categoryOf(const Bank_Program& group, int slot)
 
 KelGrid::KelGrid(MidiCntrState* engineToRead)
     : engine(engineToRead),
-      rowImage(juce::ImageCache::getFromMemory(ArtworkData::grid_row_png, ArtworkData::grid_row_pngSize)),
-      thumbImage(juce::ImageCache::getFromMemory(ArtworkData::grid_thumb_png, ArtworkData::grid_thumb_pngSize))
+      rowImage(PictureStore::get(ArtworkData::grid_row_png, ArtworkData::grid_row_pngSize)),
+      thumbImage(PictureStore::get(ArtworkData::grid_thumb_png, ArtworkData::grid_thumb_pngSize))
 {
     for (int slot = 0; slot < programsPerGroup; ++slot)
     {

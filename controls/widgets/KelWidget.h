@@ -16,7 +16,10 @@
 //   and coalesced, so the owner reads the fields as they are when its callback runs.
 // - A widget with a listener interface of its own keeps a KelListenerList of it.
 // - A widget whose artwork follows the editor's zoom also derives from ZoomScale.
-// - Artwork comes from ArtworkData through juce::ImageCache::getFromMemory.
+// - Artwork comes from ArtworkData through PictureStore::get: decoded once per process and shared
+//   by every instance, so a widget only reads it (it draws into a copy if it must draw into one).
+//   Never through juce::ImageCache, whose purge timer cannot be stopped once the plug-in is
+//   released on a host thread.
 class KelWidget : public juce::Component
 {
 public:

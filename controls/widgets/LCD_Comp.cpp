@@ -2,14 +2,14 @@
 
 #include "model/formatProgramLocation.h"
 #include "device/VarnexAudioProcessor.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
 LCD_Comp::LCD_Comp(VarnexAudioProcessor* processorToUse, bool opensFinder)
     : processor(processorToUse),
       findOnClick(opensFinder),
-      backgroundImage(juce::ImageCache::getFromMemory(ArtworkData::lcd_background_png,
-                                                      ArtworkData::lcd_background_pngSize))
+      backgroundImage(PictureStore::get(ArtworkData::lcd_background_png, ArtworkData::lcd_background_pngSize))
 {
     setSize(200, 48);
 }

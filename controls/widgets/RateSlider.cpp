@@ -1,6 +1,7 @@
 #include "controls/widgets/RateSlider.h"
 
 #include "controls/widgets/TruncToInt.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -15,9 +16,9 @@ constexpr int repeatIntervalMs = 100;
 
 RateSlider::RateSlider()
     : pixelsPerUnit((float) trackLength / maximum),
-      endImage(juce::ImageCache::getFromMemory(ArtworkData::rate_slider_ends_pressed_png,
-                                               ArtworkData::rate_slider_ends_pressed_pngSize)),
-      backgroundImage(juce::ImageCache::getFromMemory(ArtworkData::rate_slider_png, ArtworkData::rate_slider_pngSize))
+      endImage(PictureStore::get(ArtworkData::rate_slider_ends_pressed_png,
+                                 ArtworkData::rate_slider_ends_pressed_pngSize)),
+      backgroundImage(PictureStore::get(ArtworkData::rate_slider_png, ArtworkData::rate_slider_pngSize))
 {
     setSize(200, 18);
 }

@@ -1,9 +1,11 @@
 #include "controls/widgets/SwitchLED.h"
 
+#include "look/PictureStore.h"
+
 #include <ArtworkData.h>
 
 SwitchLED::SwitchLED()
-    : ledImage(juce::ImageCache::getFromMemory(ArtworkData::led_strip_png, ArtworkData::led_strip_pngSize))
+    : ledImage(PictureStore::get(ArtworkData::led_strip_png, ArtworkData::led_strip_pngSize))
 {
 }
 

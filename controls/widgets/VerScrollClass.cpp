@@ -1,6 +1,7 @@
 #include "controls/widgets/VerScrollClass.h"
 
 #include "controls/widgets/TruncToInt.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 
@@ -12,8 +13,7 @@ constexpr int trackInset = 14;
 } // namespace
 
 VerScrollClass::VerScrollClass()
-    : barImage(juce::ImageCache::getFromMemory(ArtworkData::scroll_strip_vertical_png,
-                                               ArtworkData::scroll_strip_vertical_pngSize))
+    : barImage(PictureStore::get(ArtworkData::scroll_strip_vertical_png, ArtworkData::scroll_strip_vertical_pngSize))
 {
     setSize(14, 50);
 }

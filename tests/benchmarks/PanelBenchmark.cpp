@@ -4,6 +4,7 @@
 // under 100 ms.
 
 #include "device/VarnexAudioProcessor.h"
+#include "look/PictureStore.h"
 #include "panel/EditSurface.h"
 #include "support/CountingMidiDevice.h"
 
@@ -19,9 +20,8 @@ std::unique_ptr<VarnexAudioProcessor> editorReadyProcessor()
 {
     auto processor = std::make_unique<VarnexAudioProcessor>(std::make_shared<CountingMidiDevice>(), 0);
     auto& images = processor->engine.artwork.images;
-    images[1] = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
-                                                ArtworkData::knob_indicator_strip_pngSize);
-    images[2] = juce::ImageCache::getFromMemory(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
+    images[1] = PictureStore::get(ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize);
+    images[2] = PictureStore::get(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
     processor->engine.tables.buildControlLayoutTable();
     return processor;
 }

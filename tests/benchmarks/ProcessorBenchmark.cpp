@@ -1,6 +1,6 @@
 // Timings of the processor: one block of processBlock at 48 kHz (64 and 512 samples) with the
-// clock running and a busy host track, building and destroying an instance, and saving and
-// restoring its bank state.
+// clock running and a busy host track, building and destroying an instance, saving and restoring
+// its bank state, and the resident memory of ten instances that never open an editor.
 
 #include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
@@ -11,6 +11,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -141,6 +144,36 @@ void SaveAndRestoreProgramState(benchmark::State& state)
         processor->engine.drainEvents();
     }
 }
+// A "Vm...:" line of /proc/self/status in MiB (0 where there is none).
+double processStatusMiB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size(), field) == 0)
+            return std::stod(line.substr(field.size())) / 1024.0;
+    return 0.0;
+}
+
+// Builds ten instances, as a host project with ten tracks of the plug-in and no editor open does,
+// and reads the process's resident memory before and after, and its peak. The peak is the whole
+// process's: run this case alone in a fresh process (--benchmark_filter=TenInstances).
+void TenInstancesWithoutEditor(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const double before = processStatusMiB("VmRSS:");
+        std::vector<std::unique_ptr<VarnexAudioProcessor>> instances;
+        for (int i = 0; i < 10; ++i)
+            instances.push_back(std::make_unique<VarnexAudioProcessor>(std::make_shared<CountingMidiDevice>(), 0));
+        state.counters["rssBeforeMiB"] = before;
+        state.counters["rssAfterMiB"] = processStatusMiB("VmRSS:");
+        state.counters["peakMiB"] = processStatusMiB("VmHWM:");
+        state.PauseTiming();
+        instances.clear();
+        state.ResumeTiming();
+    }
+}
 } // namespace
 
 BENCHMARK(ProcessBlock)->Arg(64)->Arg(512)->UseManualTime();
@@ -150,3 +183,4 @@ BENCHMARK(Destruction)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveBankState);
 BENCHMARK(RestoreBankState);
 BENCHMARK(SaveAndRestoreProgramState);
+BENCHMARK(TenInstancesWithoutEditor)->Iterations(1)->Unit(benchmark::kMillisecond);

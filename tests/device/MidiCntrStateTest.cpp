@@ -1,5 +1,8 @@
 #include "DeviceTestSupport.h"
 #include "FileSizeLimit.h"
+#include "device/VarnexAudioProcessor.h"
+#include "look/EmbeddedFontLook.h"
+#include "look/PictureStore.h"
 #include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
 
@@ -80,7 +83,8 @@ TEST_F(Engine, StartsWithTenGroupsTheWorkingGroupAndItsInitialState)
         EXPECT_EQ(value.load(), 0);
     EXPECT_EQ(engine->tables.nrpnOfByte.size(), 100);
     EXPECT_EQ(engine->tables.hostParameterNames.size(), 59);
-    EXPECT_FALSE(engine->artwork.images[6].isNull());
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_TRUE(engine->artwork.images[slot].isNull()) << "slot " << slot << ": filled by an editor only";
     EXPECT_EQ(engine->currentGroup.load(), 0);
     EXPECT_EQ(engine->currentSlot.load(), 0);
     EXPECT_EQ(engine->hostProgramIndex.load(), -1);
@@ -125,6 +129,22 @@ TEST_F(Engine, BankDataLongEnoughForTenGroupsIsLoadedWhateverItsMarkers)
         for (int k = 0; k < 10; ++k)
             EXPECT_EQ(engine->groups[k]->data, patternGroup(k)) << c.size << " group " << k;
     }
+}
+
+TEST_F(Engine, ProcessorsThatOpenNoEditorBuildNothingOfItsLook)
+{
+    // These tests build no main editor, so a picture asked for here would be decoded, not found.
+    const int decoded = PictureStore::shared().decodedCount();
+    {
+        VarnexAudioProcessor instrument(device, 0);
+        VarnexAudioProcessor control(device, 0, Edition::control);
+        for (auto* processor : { &instrument, &control })
+            for (int slot = 0; slot < 10; ++slot)
+                EXPECT_TRUE(processor->engine.artwork.images[slot].isNull()) << "slot " << slot;
+        EXPECT_EQ(dynamic_cast<EmbeddedFontLook*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
+            << "the embedded fonts are the editor's";
+    }
+    EXPECT_EQ(PictureStore::shared().decodedCount(), decoded);
 }
 
 TEST_F(Engine, DestructionWritesTheBankDataFile)

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "controls/pages/deleteAfterClick.h"
+#include "look/PictureStore.h"
 #include "model/Edition.h"
 #include "panel/MIDI_Setup.h"
 
@@ -8,7 +9,6 @@
 #include <gmock/gmock.h>
 
 #include <limits>
-#include <vector>
 
 namespace
 {
@@ -46,7 +46,7 @@ bool listensTo(const List& list, Listener* listener)
 
 bool sameImage(const juce::Image& a, const void* data, int size)
 {
-    const auto expected = juce::ImageCache::getFromMemory(data, size);
+    const auto expected = PictureStore::get(data, size);
     return a.isValid() && a.getPixelData() == expected.getPixelData();
 }
 } // namespace
@@ -146,22 +146,31 @@ TEST_F(MainCompConstruction, TheFirstOpenIsUsedUpOnlyByAnEditorThatWasOnScreen)
     EXPECT_EQ(next.aboutPanel, nullptr);
 }
 
-TEST_F(MainCompConstruction, ASecondOpenUsesThePicturesTheEngineStillHolds)
+TEST_F(MainCompConstruction, EveryEditorFillsTheArtworkSetFromTheSharedPicturesAndOnlyTheFirstDecodes)
 {
-    openEditor();
-    closeEditor();
-    // Held here too, so a picture decoded again could not take the old one's address.
-    std::vector<juce::Image> held;
-    for (int slot = 1; slot <= 5; ++slot)
-        held.push_back(engine().artwork.images[slot]);
+    for (int slot = 0; slot < 10; ++slot)
+        ASSERT_TRUE(engine().artwork.images[slot].isNull()) << "slot " << slot << " before any editor";
 
     openEditor();
-    for (int slot = 1; slot <= 5; ++slot)
+    closeEditor();
+    const int decoded = PictureStore::shared().decodedCount();
+    engine().artwork.images[7] = {};
+
+    // A second editor of this processor, and the first of another one.
+    openEditor();
+    auto other = std::make_unique<VarnexAudioProcessor>(device, 0);
+    other->mainComponentFactory = processor->mainComponentFactory;
+    std::unique_ptr<juce::AudioProcessorEditor> otherShell(other->createEditor());
+    EXPECT_EQ(PictureStore::shared().decodedCount(), decoded);
+
+    for (int slot = 1; slot < 10; ++slot)
     {
-        const auto& before = held[(size_t) slot - 1];
-        EXPECT_TRUE(before.isValid()) << "slot " << slot;
-        EXPECT_EQ(engine().artwork.images[slot].getPixelData(), before.getPixelData()) << "slot " << slot;
+        const auto& image = engine().artwork.images[slot];
+        EXPECT_TRUE(image.isValid()) << "slot " << slot;
+        EXPECT_EQ(other->engine.artwork.images[slot].getPixelData(), image.getPixelData()) << "slot " << slot;
     }
+    otherShell.reset();
+    MessagePump::dispatchPending();
 }
 
 TEST_F(MainCompConstruction, AStoredSizeBelow100GoesThroughTheSizeRules)

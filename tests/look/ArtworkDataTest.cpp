@@ -1,9 +1,13 @@
 #include "look/KelResor.h"
+#include "look/PictureStore.h"
 
 #include <ArtworkData.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -78,7 +82,7 @@ TEST(ArtworkData, EveryPictureHasTheSizeAndFormatItsWidgetExpects)
         const juce::String file = ArtworkData::originalFilenames[i];
         int size = 0;
         const char* data = ArtworkData::getNamedResource(ArtworkData::namedResourceList[i], size);
-        const auto image = juce::ImageCache::getFromMemory(data, size);
+        const auto image = PictureStore::get(data, size);
 
         const auto row = expectedPictures.find(file);
         ASSERT_NE(row, expectedPictures.end()) << file << " is compiled in but has no expected format";
@@ -93,10 +97,70 @@ TEST(ArtworkData, EveryPictureHasTheSizeAndFormatItsWidgetExpects)
         ADD_FAILURE() << missing.first << " is not compiled in";
 }
 
+namespace
+{
+// The row filters of a PNG file of 8-bit RGB or RGBA rows, in row order; empty for anything else.
+std::vector<int> rowFilters(const char* data, int size)
+{
+    juce::MemoryInputStream file(data, (size_t) size, false);
+    file.skipNextBytes(8);
+    juce::MemoryBlock compressed;
+    int width = 0, height = 0, bytesPerPixel = 0;
+    while (! file.isExhausted())
+    {
+        const int length = file.readIntBigEndian();
+        char type[4];
+        file.read(type, 4);
+        juce::MemoryBlock content;
+        file.readIntoMemoryBlock(content, length);
+        file.skipNextBytes(4); // the checksum
+        if (std::memcmp(type, "IHDR", 4) == 0)
+        {
+            juce::MemoryInputStream header(content, false);
+            width = header.readIntBigEndian();
+            height = header.readIntBigEndian();
+            const int depth = header.readByte(), colour = header.readByte();
+            bytesPerPixel = depth != 8 ? 0 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
+        }
+        else if (std::memcmp(type, "IDAT", 4) == 0)
+        {
+            compressed.append(content.getData(), content.getSize());
+        }
+    }
+
+    juce::MemoryInputStream source(compressed, false);
+    juce::GZIPDecompressorInputStream inflated(&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    juce::MemoryBlock rows;
+    inflated.readIntoMemoryBlock(rows);
+    const size_t stride = 1 + (size_t) width * (size_t) bytesPerPixel;
+    if (bytesPerPixel == 0 || rows.getSize() != stride * (size_t) height)
+        return {};
+    std::vector<int> filters;
+    for (int y = 0; y < height; ++y)
+        filters.push_back(static_cast<const juce::uint8*>(rows.getData())[stride * (size_t) y]);
+    return filters;
+}
+} // namespace
+
+TEST(ArtworkData, EveryPictureIsWrittenWithUnfilteredRows)
+{
+    // Undoing row filters was most of the time an editor's first open spent decoding (see
+    // tools/make_artwork); a picture written by another writer would bring that back.
+    for (int i = 0; i < ArtworkData::namedResourceListSize; ++i)
+    {
+        int size = 0;
+        const char* data = ArtworkData::getNamedResource(ArtworkData::namedResourceList[i], size);
+        const auto filters = rowFilters(data, size);
+        ASSERT_FALSE(filters.empty()) << ArtworkData::originalFilenames[i];
+        EXPECT_EQ(std::count(filters.begin(), filters.end(), 0), (std::ptrdiff_t) filters.size())
+            << ArtworkData::originalFilenames[i];
+    }
+}
+
 TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
 {
-    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
-                                                       ArtworkData::knob_indicator_strip_pngSize);
+    const auto strip = PictureStore::get(ArtworkData::knob_indicator_strip_png,
+                                         ArtworkData::knob_indicator_strip_pngSize);
     ASSERT_EQ(strip.getWidth(), 3655);
 
     std::vector<int> frameOfColumn((size_t) strip.getWidth(), -1);
@@ -130,8 +194,7 @@ TEST(ArtworkData, EachKnobIndicatorFrameLiesWhereTheKnobReadsIt)
 
 TEST(ArtworkData, EachWheelFrameLiesWithinTheColumnsTheWheelReads)
 {
-    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::wheel_filmstrip_png,
-                                                       ArtworkData::wheel_filmstrip_pngSize);
+    const auto strip = PictureStore::get(ArtworkData::wheel_filmstrip_png, ArtworkData::wheel_filmstrip_pngSize);
     constexpr int frames = 34, pitch = 54, width = 55;
     ASSERT_GE(strip.getWidth(), (frames - 1) * pitch + width) << "the last frame, 33, must fit";
 

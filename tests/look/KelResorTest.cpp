@@ -1,36 +1,54 @@
 #include "look/KelResor.h"
+#include "look/PictureStore.h"
 
 #include "support/RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
-TEST(KelResor, ConstructorLoadsTheWideStripAndThePianoKeysOnly)
+TEST(KelResor, StartsEmptyAndLoadPicturesFillsTheSlotsThatAreDrawn)
 {
     KelResor artwork;
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_TRUE(artwork.images[slot].isNull()) << "slot " << slot;
 
+    artwork.loadPictures();
+
+    // Nothing draws the wide strip of slot 0.
+    EXPECT_TRUE(artwork.images[0].isNull());
     struct Slot
     {
-        int index, width, height;
+        int width, height;
         bool hasAlpha;
     };
-    for (const auto& s : { Slot { 0, 1440, 78, true }, Slot { 6, 25, 152, false }, Slot { 7, 25, 152, false },
-                           Slot { 8, 16, 100, true }, Slot { 9, 16, 100, true } })
+    const Slot slots[10] = {
+        {},                { 3655, 55, true }, { 80, 80, true },   { 80, 80, true },  { 80, 80, true },
+        { 202, 76, true }, { 25, 152, false }, { 25, 152, false }, { 16, 100, true }, { 16, 100, true },
+    };
+    for (int slot = 1; slot < 10; ++slot)
     {
-        const auto& image = artwork.images[s.index];
-        ASSERT_TRUE(image.isValid()) << "slot " << s.index;
-        EXPECT_EQ(image.getWidth(), s.width) << "slot " << s.index;
-        EXPECT_EQ(image.getHeight(), s.height) << "slot " << s.index;
-        EXPECT_EQ(image.hasAlphaChannel(), s.hasAlpha) << "slot " << s.index;
+        const auto& image = artwork.images[slot];
+        ASSERT_TRUE(image.isValid()) << "slot " << slot;
+        EXPECT_EQ(image.getWidth(), slots[slot].width) << "slot " << slot;
+        EXPECT_EQ(image.getHeight(), slots[slot].height) << "slot " << slot;
+        EXPECT_EQ(image.hasAlphaChannel(), slots[slot].hasAlpha) << "slot " << slot;
     }
-    for (int slot = 1; slot <= 5; ++slot)
-        EXPECT_FALSE(artwork.images[slot].isValid()) << "slot " << slot;
 }
 
-TEST(KelResor, SetsShareOneDecodedCopyOfEachPicture)
+TEST(KelResor, SetsShareTheStoresPicturesAndALaterFillDecodesNothing)
 {
     KelResor first, second;
-    for (const int slot : { 0, 6, 7, 8, 9 })
-        EXPECT_EQ(first.images[slot], second.images[slot]) << "slot " << slot;
+    first.loadPictures();
+    const int decoded = PictureStore::shared().decodedCount();
+
+    first.images[3] = {}; // emptied since: filled again
+    first.loadPictures();
+    second.loadPictures();
+    EXPECT_EQ(PictureStore::shared().decodedCount(), decoded);
+    for (int slot = 1; slot < 10; ++slot)
+    {
+        EXPECT_TRUE(first.images[slot].isValid()) << "slot " << slot;
+        EXPECT_EQ(first.images[slot].getPixelData(), second.images[slot].getPixelData()) << "slot " << slot;
+    }
 }
 
 //==============================================================================

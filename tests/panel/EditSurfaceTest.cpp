@@ -1,6 +1,7 @@
 #include "panel/EditSurface.h"
 
 #include "PanelTestSupport.h"
+#include "look/PictureStore.h"
 #include "panel/EnvPanel.h"
 #include "panel/Envel.h"
 #include "panel/paintFrontPanel.h"
@@ -498,10 +499,9 @@ TEST_F(EditSurfaceTest, ThePanelPaintsWithItsControlsAndLocationDisplayOnTop)
     setStored(0, 60);
     engine().currentGroup = 7;
     engine().currentSlot = 21;
-    engine().artwork.images[1] = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
-                                                                 ArtworkData::knob_indicator_strip_pngSize);
-    engine().artwork.images[2] = juce::ImageCache::getFromMemory(ArtworkData::knob_body_0_png,
-                                                                 ArtworkData::knob_body_0_pngSize);
+    engine().artwork.images[1] = PictureStore::get(ArtworkData::knob_indicator_strip_png,
+                                                   ArtworkData::knob_indicator_strip_pngSize);
+    engine().artwork.images[2] = PictureStore::get(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
 
     struct Case
     {

@@ -285,8 +285,8 @@ TEST_F(GlbContTest, WithoutAnOpenOutputTheValueIsStoredButNotSent)
 
 TEST_F(GlbContTest, ListsAndLampsPaintTheirArtworkAndText)
 {
-    const auto listBox = juce::ImageCache::getFromMemory(ArtworkData::list_box_png, ArtworkData::list_box_pngSize);
-    const auto lamps = juce::ImageCache::getFromMemory(ArtworkData::lamp_strip_png, ArtworkData::lamp_strip_pngSize);
+    const auto listBox = PictureStore::get(ArtworkData::list_box_png, ArtworkData::list_box_pngSize);
+    const auto lamps = PictureStore::get(ArtworkData::lamp_strip_png, ArtworkData::lamp_strip_pngSize);
     auto samePixels = [](const juce::Image& a, const juce::Image& b) {
         if (a.getBounds() != b.getBounds())
             return false;

@@ -2,6 +2,7 @@
 
 #include "device/MidiCntrState.h"
 #include "device/SettingsFiles.h"
+#include "look/PictureStore.h"
 #include "support/InMemoryMidiDevice.h"
 #include "support/MouseEvents.h"
 #include "support/RecordingGraphics.h"
@@ -30,10 +31,9 @@ protected:
         engine->ports->updateDeviceList(false);
         ASSERT_TRUE(engine->openDevice(false, 0));
         // The knobs' pictures, which each main editor puts into the engine's artwork set.
-        engine->artwork.images[1] = juce::ImageCache::getFromMemory(ArtworkData::knob_indicator_strip_png,
-                                                                    ArtworkData::knob_indicator_strip_pngSize);
-        engine->artwork.images[2] = juce::ImageCache::getFromMemory(ArtworkData::knob_body_0_png,
-                                                                    ArtworkData::knob_body_0_pngSize);
+        engine->artwork.images[1] = PictureStore::get(ArtworkData::knob_indicator_strip_png,
+                                                      ArtworkData::knob_indicator_strip_pngSize);
+        engine->artwork.images[2] = PictureStore::get(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
         device->clearSent();
     }
 

@@ -11,9 +11,13 @@
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <png.h>
+
 #include <cmath>
+#include <csetjmp>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -1093,6 +1097,74 @@ const Picture pictures[] = {
     { "library_thumb.png", 25, 43, true, paintLibraryThumb },
 };
 
+void writeToStream(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<juce::OutputStream*>(png_get_io_ptr(png))->write(data, length);
+}
+
+// The PNG file of the picture: the pixels as juce::PNGImageFormat writes them (alpha taken out of
+// the premultiplied colours; RGB for a picture without alpha), but every row unfiltered and
+// compressed as tightly as zlib can. Undoing a row filter, the Paeth filter above all, was the
+// larger part of decoding the big strips when an editor first opened; unfiltered rows also
+// compress smaller here.
+bool writePng(const juce::Image& image, juce::OutputStream& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr)
+    {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row((size_t) image.getWidth() * 4);
+    if (setjmp(png_jmpbuf(png)) != 0)
+    {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+
+    const bool alpha = image.hasAlphaChannel();
+    png_set_write_fn(png, &out, writeToStream, nullptr);
+    png_set_IHDR(png, info, (png_uint_32) image.getWidth(), (png_uint_32) image.getHeight(), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_color_8 significantBits { 8, 8, 8, 0, 8 };
+    png_set_sBIT(png, info, &significantBits);
+    png_write_info(png, info);
+
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const juce::uint8* source = pixels.getLinePointer(y);
+        png_byte* destination = row.data();
+        for (int x = 0; x < image.getWidth(); ++x, source += pixels.pixelStride)
+        {
+            if (alpha)
+            {
+                juce::PixelARGB pixel(*(const juce::PixelARGB*) source);
+                pixel.unpremultiply();
+                *destination++ = pixel.getRed();
+                *destination++ = pixel.getGreen();
+                *destination++ = pixel.getBlue();
+                *destination++ = pixel.getAlpha();
+            }
+            else
+            {
+                const auto& pixel = *(const juce::PixelRGB*) source;
+                *destination++ = pixel.getRed();
+                *destination++ = pixel.getGreen();
+                *destination++ = pixel.getBlue();
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 bool writePicture(const Picture& picture, const juce::File& folder)
 {
     juce::Image image(picture.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, picture.width, picture.height, true);
@@ -1104,7 +1176,7 @@ bool writePicture(const Picture& picture, const juce::File& folder)
     const auto file = folder.getChildFile(picture.fileName);
     file.deleteFile(); // a file output stream appends to an existing file
     juce::FileOutputStream out(file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+    return out.openedOk() && writePng(image, out) && out.getStatus().wasOk();
 }
 } // namespace
 

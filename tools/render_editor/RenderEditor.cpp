@@ -14,8 +14,6 @@
 #include "RenderWindow.h"
 #include "panel/MIDI_Setup.h"
 
-#include <ArtworkData.h>
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -58,17 +56,11 @@ private:
     juce::String path;
 };
 
-// What a main editor sets up before it builds its panels: the knob and envelope pictures in the
-// artwork set and the control layout.
+// What a main editor sets up before it builds its panels: the pictures of the artwork set and
+// the control layout.
 void prepareAsMainEditor(VarnexAudioProcessor& processor)
 {
-    auto& images = processor.engine.artwork.images;
-    const auto load = [](const char* data, int size) { return juce::ImageFileFormat::loadFrom(data, (size_t) size); };
-    images[1] = load(ArtworkData::knob_indicator_strip_png, ArtworkData::knob_indicator_strip_pngSize);
-    images[2] = load(ArtworkData::knob_body_0_png, ArtworkData::knob_body_0_pngSize);
-    images[3] = load(ArtworkData::knob_body_1_png, ArtworkData::knob_body_1_pngSize);
-    images[4] = load(ArtworkData::knob_body_2_png, ArtworkData::knob_body_2_pngSize);
-    images[5] = load(ArtworkData::envelope_background_png, ArtworkData::envelope_background_pngSize);
+    processor.engine.artwork.loadPictures();
     processor.engine.tables.buildControlLayoutTable();
 }
 

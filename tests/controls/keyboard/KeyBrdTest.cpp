@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         KeyboardTest::SetUp();
+        engine().artwork.loadPictures(); // as the main editor does before it builds the panel
         engine().settings.setInt32(SettingsBlock::editorWidth, 1000);
         engine().settings.setInt32(SettingsBlock::editorHeight, 500);
         editor.setBounds(0, 0, 1000, 700);

@@ -1,6 +1,7 @@
 #include "controls/keyboard/WheelCnt.h"
 
 #include "controls/KeyboardTestSupport.h"
+#include "look/PictureStore.h"
 #include "support/RecordingGraphics.h"
 
 #include <ArtworkData.h>
@@ -184,8 +185,7 @@ TEST_F(WheelCntTest, PaintDrawsTheFrameOfTheValueScaledByTheZoom)
     EXPECT_EQ(drawn.colour.getAlpha(), 255);
 
     // The source is frame 33: 55 x 200 pixels from x 1782.
-    const auto strip = juce::ImageCache::getFromMemory(ArtworkData::wheel_filmstrip_png,
-                                                       ArtworkData::wheel_filmstrip_pngSize);
+    const auto strip = PictureStore::get(ArtworkData::wheel_filmstrip_png, ArtworkData::wheel_filmstrip_pngSize);
     ASSERT_EQ(drawn.image.getWidth(), 55);
     ASSERT_EQ(drawn.image.getHeight(), 200);
     for (int y = 0; y < 200; y += 7)

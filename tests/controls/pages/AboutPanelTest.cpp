@@ -1,6 +1,7 @@
 #include "controls/pages/AboutPanel.h"
 
 #include "controls/OnScreenWindow.h"
+#include "look/PictureStore.h"
 #include "support/ChangeRecorder.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
@@ -28,8 +29,8 @@ TEST(AboutPanel, PlacesThePictureForTheEditorAndCoversIt)
 
 TEST(AboutPanel, ShowsThePictureOfTheModel)
 {
-    const auto five = juce::ImageCache::getFromMemory(ArtworkData::about_prophet_5_png, ArtworkData::about_prophet_5_pngSize);
-    const auto ten = juce::ImageCache::getFromMemory(ArtworkData::about_prophet_10_png, ArtworkData::about_prophet_10_pngSize);
+    const auto five = PictureStore::get(ArtworkData::about_prophet_5_png, ArtworkData::about_prophet_5_pngSize);
+    const auto ten = PictureStore::get(ArtworkData::about_prophet_10_png, ArtworkData::about_prophet_10_pngSize);
 
     for (const auto& [model, expected] : { std::pair { 0, five }, std::pair { 1, ten }, std::pair { 7, ten } })
     {

@@ -1,5 +1,6 @@
 #include "controls/widgets/EditBar.h"
 
+#include "look/PictureStore.h"
 #include "support/RecordingGraphics.h"
 
 #include <ArtworkData.h>
@@ -11,10 +12,8 @@ namespace
 {
 juce::Image logo(bool tenVoices)
 {
-    return tenVoices ? juce::ImageCache::getFromMemory(ArtworkData::logo_prophet_10_png,
-                                                       ArtworkData::logo_prophet_10_pngSize)
-                     : juce::ImageCache::getFromMemory(ArtworkData::logo_prophet_5_png,
-                                                       ArtworkData::logo_prophet_5_pngSize);
+    return tenVoices ? PictureStore::get(ArtworkData::logo_prophet_10_png, ArtworkData::logo_prophet_10_pngSize)
+                     : PictureStore::get(ArtworkData::logo_prophet_5_png, ArtworkData::logo_prophet_5_pngSize);
 }
 } // namespace
 
@@ -51,8 +50,7 @@ TEST(EditBar, TheLogoFollowsTheDisplayOrTheVisibleEnvelopePanelButStaysWithin320
     {
         EditBar bar;
         bar.setBounds(0, 0, c.width, 100);
-        bar.backgroundImage = juce::ImageCache::getFromMemory(ArtworkData::bar_background_png,
-                                                              ArtworkData::bar_background_pngSize);
+        bar.backgroundImage = PictureStore::get(ArtworkData::bar_background_png, ArtworkData::bar_background_pngSize);
         bar.logoImage = logo(false);
         if (c.withDisplay)
         {

@@ -1,5 +1,6 @@
 #include "controls/widgets/KelWidget.h"
 #include "look/EmbeddedFontLook.h"
+#include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ int inkOf(const juce::Image& image)
         for (int y = 0; y < image.getHeight(); ++y)
             ink += image.getPixelAt(x, y).getAlpha();
     return ink;
-}
-
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    for (int x = 0; x < a.getWidth(); ++x)
-        for (int y = 0; y < a.getHeight(); ++y)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 } // namespace
 
@@ -107,4 +99,17 @@ TEST(EmbeddedFontLook, IsTheDefaultLookOnlyWhileAWidgetExists)
     EXPECT_FALSE(isEmbeddedDefault());
     // Names resolved while the widgets lived are not kept with the embedded faces.
     EXPECT_NE(juce::Font("Arial", 12.0f, juce::Font::plain).getTypefacePtr(), embeddedArial);
+}
+
+TEST(EmbeddedFontLook, TheFacesOutliveTheWidgetsSoALaterEditorFindsThemReady)
+{
+    juce::Typeface::Ptr arial, calibri;
+    {
+        KelWidget widget;
+        arial = juce::Font("Arial", 12.0f, juce::Font::plain).getTypefacePtr();
+        calibri = juce::Font("Calibri", 12.0f, juce::Font::plain).getTypefacePtr();
+    }
+    KelWidget later;
+    EXPECT_EQ(juce::Font("Arial", 12.0f, juce::Font::plain).getTypefacePtr(), arial);
+    EXPECT_EQ(juce::Font("Calibri", 12.0f, juce::Font::plain).getTypefacePtr(), calibri);
 }

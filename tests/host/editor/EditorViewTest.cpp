@@ -21,6 +21,39 @@ std::unique_ptr<juce::AudioPluginInstance> loadInstrument()
     juce::String error;
     return format.createInstanceFromDescription(*found.getFirst(), 48000.0, 512, error);
 }
+
+// A host's window on screen with the plug-in's view in it: the view is attached to the window's
+// native handle as soon as it is inside a window on screen. Going, it closes the view as a host
+// does and takes the window off the screen.
+struct HostWindow
+{
+    explicit HostWindow(juce::AudioPluginInstance& plugin) : instance(plugin)
+    {
+        window.setBounds(0, 0, 1200, 700);
+        window.addToDesktop(0);
+        window.setVisible(true);
+        view.reset(instance.createEditorIfNeeded());
+        if (view != nullptr)
+            window.addAndMakeVisible(*view);
+    }
+
+    ~HostWindow()
+    {
+        closeView();
+        window.removeFromDesktop();
+    }
+
+    void closeView()
+    {
+        if (view != nullptr)
+            instance.editorBeingDeleted(view.get());
+        view.reset();
+    }
+
+    juce::AudioPluginInstance& instance;
+    juce::Component window;
+    std::unique_ptr<juce::AudioProcessorEditor> view;
+};
 } // namespace
 
 TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
@@ -35,35 +68,50 @@ TEST(InstrumentEditorView, OpensAndClosesTwentyTimesInAHostWindow)
 
     for (int round = 0; round < 20; ++round)
     {
-        juce::Component window;
-        window.setBounds(0, 0, 1200, 700);
-        window.addToDesktop(0);
-        window.setVisible(true);
+        {
+            HostWindow host(*instance);
+            ASSERT_NE(host.view, nullptr) << round;
+            MessagePump::runFor(round == 0 ? 1500 : 250);
 
-        // The host's view of the plug-in: attaching it to the window's native handle happens as
-        // soon as the view is inside a window on screen.
-        std::unique_ptr<juce::AudioProcessorEditor> view(instance->createEditorIfNeeded());
-        ASSERT_NE(view, nullptr) << round;
-        window.addAndMakeVisible(*view);
-        MessagePump::runFor(round == 0 ? 1500 : 250);
+            // The plug-in's own size reaches the host through the view.
+            const auto& view = *host.view;
+            EXPECT_GE(view.getWidth(), 454) << round;
+            EXPECT_GE(view.getHeight(), 298) << round;
+            EXPECT_LE(view.getWidth(), 2426) << round;
+            EXPECT_LE(view.getHeight(), 644) << round;
 
-        // The plug-in's own size reaches the host through the view.
-        EXPECT_GE(view->getWidth(), 454) << round;
-        EXPECT_GE(view->getHeight(), 298) << round;
-        EXPECT_LE(view->getWidth(), 2426) << round;
-        EXPECT_LE(view->getHeight(), 644) << round;
-
-        instance->editorBeingDeleted(view.get());
-        view.reset();
-        MessagePump::runFor(50);
-        window.removeFromDesktop();
+            host.closeView();
+            MessagePump::runFor(50);
+        }
         MessagePump::runFor(20);
     }
 
-    // JUCE's image cache stops its purge timer at its next tick (at most 2 s) once the pictures
-    // the view used are released. A plug-in released before that, on a thread that is no longer
-    // the plug-in's message thread, trips JUCE's timer check in a Debug build.
-    MessagePump::runFor(2500);
     instance.reset();
+    MessagePump::runFor(100);
+}
+
+TEST(InstrumentEditorView, IsReleasedRightAfterItsViewClosesTwentyTimes)
+{
+    if (! prepareBareXServer())
+        GTEST_SKIP() << "needs an X display";
+
+    // A host that closes the view and releases the plug-in at once (as when a project closes):
+    // the plug-in's JUCE shuts down on the host's thread, which is then no longer the plug-in's
+    // message thread, so nothing of the editor may leave a timer running behind it.
+    for (int round = 0; round < 20; ++round)
+    {
+        auto instance = loadInstrument();
+        ASSERT_NE(instance, nullptr) << round;
+
+        {
+            HostWindow host(*instance);
+            ASSERT_NE(host.view, nullptr) << round;
+            MessagePump::runFor(300);
+        }
+
+        // Released between 0 and 147 ms after the view closed.
+        MessagePump::runFor((round * 7) % 150);
+        instance.reset();
+    }
     MessagePump::runFor(100);
 }
