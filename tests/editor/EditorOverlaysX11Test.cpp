@@ -28,20 +28,7 @@ protected:
         VirtualDisplayEditorTest::TearDown();
     }
 
-    // In the parent: runs this test in a child on a virtual display and checks what it printed.
-    // False in the child, which goes on with the test itself.
-    bool ranInChild()
-    {
-        if (VirtualDisplay::isChild(childVariable))
-            return false;
-        EXPECT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
-        EXPECT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const auto output = VirtualDisplay::runSelf(childVariable, juce::String(test->test_suite_name()) + "." + test->name(), 1280, 800);
-        EXPECT_TRUE(VirtualDisplay::childPassed(output));
-        EXPECT_FALSE(output.contains("X error")) << output;
-        return true;
-    }
+    bool ranInChild() { return VirtualDisplay::ranCurrentTestInChild(childVariable, 1280, 800); }
 
     // The main editor in a window of its own at (100, 50), with the keyboard focus of the server.
     void showInWindow()

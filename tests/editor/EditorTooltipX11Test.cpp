@@ -58,17 +58,8 @@ protected:
 
 TEST_F(EditorTooltipX11, RestingOnATopBarButtonShowsOneTooltipWindow)
 {
-    if (! VirtualDisplay::isChild(childVariable))
-    {
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xwininfo")) << "xwininfo (x11-utils) is missing (./setup.sh test installs it)";
-
-        const auto output = VirtualDisplay::runSelf(childVariable, "EditorTooltipX11.*", 1920, 1080);
-        EXPECT_TRUE(VirtualDisplay::childPassed(output));
-        EXPECT_FALSE(output.contains("X error")) << output;
+    if (VirtualDisplay::ranCurrentTestInChild(childVariable, 1920, 1080))
         return;
-    }
 
     ASSERT_TRUE(displayReady);
     engine().aboutShown = true; // no About panel over the bar

@@ -50,17 +50,8 @@ protected:
 
 TEST_F(LibraryWindowX11, TheRealWindowOpensMovesHidesReopensAndGoesWithTheEditor)
 {
-    if (! VirtualDisplay::isChild(childVariable))
-    {
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xwininfo")) << "xwininfo (x11-utils) is missing (./setup.sh test installs it)";
-
-        const auto output = VirtualDisplay::runSelf(childVariable, "LibraryWindowX11.*", 1920, 1080);
-        EXPECT_TRUE(VirtualDisplay::childPassed(output));
-        EXPECT_FALSE(output.contains("X error")) << output;
+    if (VirtualDisplay::ranCurrentTestInChild(childVariable, 1920, 1080))
         return;
-    }
 
     ASSERT_TRUE(displayReady);
     ASSERT_TRUE(Lib_Manager_Win::desktopAvailable());

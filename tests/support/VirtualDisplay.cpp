@@ -31,6 +31,24 @@ juce::String runSelf(const char* childVariable, const juce::String& testFilter, 
     return ::testing::AssertionFailure() << output;
 }
 
+bool ranCurrentTestInChild(const char* childVariable, int screenWidth, int screenHeight)
+{
+    if (isChild(childVariable))
+        return false;
+    for (const auto* tool : { "xvfb-run", "xdotool", "xwininfo" })
+        if (! isInstalled(tool))
+        {
+            ADD_FAILURE() << tool << " is missing (./setup.sh test installs it)";
+            return true;
+        }
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto output = runSelf(childVariable, juce::String(test->test_suite_name()) + "." + test->name(),
+                                screenWidth, screenHeight);
+    EXPECT_TRUE(childPassed(output));
+    EXPECT_FALSE(output.contains("X error")) << output;
+    return true;
+}
+
 juce::String run(const juce::StringArray& arguments)
 {
     juce::ChildProcess process;

@@ -21,6 +21,11 @@ juce::String runSelf(const char* childVariable, const juce::String& testFilter, 
 // message, so the child's own failures show in the parent's log.
 ::testing::AssertionResult childPassed(const juce::String& output);
 
+// In the parent: checks that the display tools are installed, runs the current test alone in a
+// child on a virtual display of the given size, and checks that it passed without an X error;
+// returns true. In the child it returns false, and the test goes on with the windows and events.
+bool ranCurrentTestInChild(const char* childVariable, int screenWidth, int screenHeight);
+
 // Runs a program to its end (at most 10 s) and returns its output.
 juce::String run(const juce::StringArray& arguments);
 

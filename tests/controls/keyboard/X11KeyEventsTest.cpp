@@ -82,15 +82,8 @@ using X11KeyEvents = KeyboardTest;
 
 TEST_F(X11KeyEvents, RealKeyEventsGiveTheDocumentedCodesAndTypeShiftedCharacters)
 {
-    if (! VirtualDisplay::isChild(childVariable))
-    {
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xvfb-run")) << "xvfb-run is missing (./setup.sh test installs it)";
-        ASSERT_TRUE(VirtualDisplay::isInstalled("xdotool")) << "xdotool is missing (./setup.sh test installs it)";
-
-        const auto output = VirtualDisplay::runSelf(childVariable, "X11KeyEvents.*", 1024, 768);
-        EXPECT_TRUE(VirtualDisplay::childPassed(output));
+    if (VirtualDisplay::ranCurrentTestInChild(childVariable, 1024, 768))
         return;
-    }
 
     ASSERT_NE(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}), juce::String());
     ASSERT_TRUE(prepareBareXServer());
