@@ -1,6 +1,7 @@
 #include "library/DefaultLibraryStore.h"
 
 #include "device/SettingsFiles.h"
+#include "library/FileMan.h"
 #include "library/KelFile.h"
 #include "library/LibraryEntry.h"
 
@@ -13,11 +14,6 @@
 namespace
 {
 constexpr int lastSideFileNumber = 999;
-
-juce::String quoted(const juce::File& file)
-{
-    return "\"" + file.getFileName() + "\"";
-}
 
 // Creates the file, empty, only when no file of that name exists (a link included); true when
 // this call created it.
@@ -64,8 +60,8 @@ juce::File DefaultLibraryStore::sideFile() const
     if (chosenSideFile != juce::File())
         return chosenSideFile;
     for (int number = 2; number <= lastSideFileNumber; ++number)
-        if (! numberedSibling(file, number).exists())
-            return numberedSibling(file, number);
+        if (const auto candidate = numberedSibling(file, number); ! candidate.exists())
+            return candidate;
     return {};
 }
 
@@ -104,8 +100,9 @@ bool DefaultLibraryStore::matches(const LibraryFile::WholeFile& disk) const
 
 bool DefaultLibraryStore::fail(const juce::File& target, const juce::String& why)
 {
-    failure = why.isEmpty() ? "The library could not be written to " + quoted(target) + "; the file was left as it was."
-                            : "The library was not written: " + why + ".";
+    failure = why.isEmpty()
+                  ? "The library could not be written to " + FileMan::quotedName(target) + "; the file was left as it was."
+                  : "The library was not written: " + why + ".";
     return false;
 }
 
@@ -159,7 +156,7 @@ bool DefaultLibraryStore::write(KelFile& list)
         return true;
 
     if (currentState == State::notRead && chosenSideFile == juce::File() && ! chooseSideFile())
-        return fail(file, "no new file could be made beside " + quoted(file));
+        return fail(file, "no new file could be made beside " + FileMan::quotedName(file));
 
     const auto target = currentState == State::readWhole ? file : chosenSideFile;
     const auto disk = LibraryFile::readWholeFile(target);
@@ -170,10 +167,10 @@ bool DefaultLibraryStore::write(KelFile& list)
     if (! matches(disk) && disk.outcome != LibraryFile::ReadOutcome::missing)
     {
         if (disk.outcome != LibraryFile::ReadOutcome::read)
-            return fail(target, quoted(target) + " " + LibraryFile::refusalReason(disk));
+            return fail(target, FileMan::quotedName(target) + " " + LibraryFile::refusalReason(disk));
         const auto onDisk = LibraryFile::wholeLibraryEntries(disk.content);
         if (! onDisk)
-            return fail(target, quoted(target) + " is damaged");
+            return fail(target, FileMan::quotedName(target) + " is damaged");
         merged = list.journal.applyTo(*onDisk);
     }
 

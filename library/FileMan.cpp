@@ -130,14 +130,19 @@ bool FileMan::acceptChoice(int mode, const juce::File& chosen)
     return true;
 }
 
+juce::String FileMan::quotedName(const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\"";
+}
+
 juce::String FileMan::replaceQuestion(const juce::File& file)
 {
-    return "\"" + file.getFileName() + "\" already exists. Replace it?";
+    return quotedName(file) + " already exists. Replace it?";
 }
 
 juce::String FileMan::writeFailure(const juce::String& what, const juce::File& file)
 {
-    return what + " could not be written to \"" + file.getFileName() + "\"; nothing was changed.";
+    return what + " could not be written to " + quotedName(file) + "; nothing was changed.";
 }
 
 void FileMan::loadSingleProgram(Done onDone)
@@ -231,7 +236,7 @@ ByteArray FileMan::readFileData(const juce::File& file)
     if (read.outcome == LibraryFile::ReadOutcome::missing || read.isFolder)
         return {};
 
-    refusalText = "The file \"" + file.getFileName() + "\" " + LibraryFile::refusalReason(read) + " and was not read.";
+    refusalText = "The file " + quotedName(file) + " " + LibraryFile::refusalReason(read) + " and was not read.";
     runner.tell("File not read", refusalText);
     return {};
 }

@@ -55,6 +55,8 @@ public:
     // does not ask before replacing. The caller must then ask (replaceQuestion) before writing.
     bool replacesUnconfirmedFile() const noexcept { return unconfirmedReplacement; }
 
+    // The file's name in double quotes, as every message about a file names it.
+    static juce::String quotedName(const juce::File& file);
     // The question the pages and the editor ask before replacing such a file.
     static juce::String replaceQuestion(const juce::File& file);
     // What they show when `what` ("The preset", "The program group" ...) could not be written.

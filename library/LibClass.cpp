@@ -51,11 +51,6 @@ ByteArray programsOf(const ByteArray& data, int count)
     return programs;
 }
 
-juce::String quoted(const juce::File& file)
-{
-    return "\"" + file.getFileName() + "\"";
-}
-
 // The refusal of an import or addition that would make a library file too large to read back.
 juce::String libraryFullText(const char* whatWasNotDone)
 {
@@ -150,8 +145,8 @@ void LibClass::loadDefaultLibrary()
 {
     AtomicFileReplacement::removeLeftovers(defaultLibraryFile());
     if (defaultLibrary.load(*list) == DefaultLibraryStore::State::notRead)
-        showMessageBox(quoted(defaultLibrary.defaultFile()) + " " + defaultLibrary.notReadReason()
-                           + " and was not read; changes go to " + quoted(defaultLibrary.sideFile()) + ".",
+        showMessageBox(FileMan::quotedName(defaultLibrary.defaultFile()) + " " + defaultLibrary.notReadReason()
+                           + " and was not read; changes go to " + FileMan::quotedName(defaultLibrary.sideFile()) + ".",
                        {}, {}, "OK", noticeCode, 0);
     changesSeen = 0;
     updateWarning();
@@ -181,8 +176,8 @@ void LibClass::updateWarning()
 {
     juce::String text;
     if (defaultLibrary.state() == DefaultLibraryStore::State::notRead)
-        text << "The default library " << quoted(defaultLibrary.defaultFile()) << " " << defaultLibrary.notReadReason()
-             << " and was not read. It is kept as it is; changes made here go to " << quoted(defaultLibrary.sideFile())
+        text << "The default library " << FileMan::quotedName(defaultLibrary.defaultFile()) << " " << defaultLibrary.notReadReason()
+             << " and was not read. It is kept as it is; changes made here go to " << FileMan::quotedName(defaultLibrary.sideFile())
              << " beside it.";
     if (defaultLibrary.failureText().isNotEmpty())
         text << (text.isEmpty() ? "" : "\n") << defaultLibrary.failureText();
@@ -528,8 +523,7 @@ void LibClass::hideOverlay()
 
 void LibClass::reportWriteFailure(const juce::File& file)
 {
-    showMessageBox("The library could not be written to \"" + file.getFileName() + "\"; nothing was changed.", {}, {},
-                   "OK", noticeCode, 0);
+    showMessageBox(FileMan::writeFailure("The library", file), {}, {}, "OK", noticeCode, 0);
 }
 
 void LibClass::askToReplace(const juce::File& file, std::function<void(bool replace)> answer)

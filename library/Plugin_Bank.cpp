@@ -295,7 +295,7 @@ ByteArray Plugin_Bank::readStateFile(const juce::File& file, juce::String (*refu
     if (refusal.isEmpty())
         return data;
 
-    showNotice("\"" + file.getFileName() + "\" was not loaded. " + refusal);
+    showNotice(FileMan::quotedName(file) + " was not loaded. " + refusal);
     return {};
 }
 

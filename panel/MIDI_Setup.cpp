@@ -344,10 +344,23 @@ void MIDI_Setup::paint(juce::Graphics& g)
         paintKeyAssignment(g);
 }
 
+namespace
+{
+constexpr int titleWidth = 302, titleHeight = 22;
+
+// Where a key of the table is drawn, from the picture's origin.
+juce::Rectangle<int> keyBounds(const KeyPicture& key)
+{
+    return { key.x, key.upper ? 42 : 75, 30, 32 };
+}
+} // namespace
+
 juce::Rectangle<int> MIDI_Setup::keyAssignmentArea() const
 {
-    // The title (302 wide) and the keys, the last of which ends 375 right of the origin.
-    return { keyTableOrigin.x, keyTableOrigin.y, 376, 108 };
+    juce::Rectangle<int> area(0, 0, titleWidth, titleHeight);
+    for (const auto& key : keyPictures)
+        area = area.getUnion(keyBounds(key));
+    return area + keyTableOrigin;
 }
 
 void MIDI_Setup::paintKeyAssignment(juce::Graphics& g)
@@ -356,18 +369,18 @@ void MIDI_Setup::paintKeyAssignment(juce::Graphics& g)
 
     g.setColour(juce::Colours::white);
     g.setFont(juce::Font("Arial", 14.0f, juce::Font::plain));
-    g.drawText("Computer Key Assignment (Shift+):", x + 2, y, 300, 22, juce::Justification::centredLeft, true);
+    g.drawText("Computer Key Assignment (Shift+):", x + 2, y, titleWidth - 2, titleHeight, juce::Justification::centredLeft, true);
 
     const auto font = juce::Font("Arial", 12.0f, juce::Font::plain);
     g.setFont(font);
     for (const auto& key : keyPictures)
     {
-        const int kx = x + key.x;
-        const int ky = y + (key.upper ? 42 : 75);
+        const auto bounds = keyBounds(key) + keyTableOrigin;
+        const int kx = bounds.getX(), ky = bounds.getY();
         g.setColour(juce::Colour(0xff7d7d7d));
-        g.fillRect(kx, ky, 30, 32);
+        g.fillRect(bounds);
         g.setColour(juce::Colours::white);
-        g.drawRect(kx, ky, 30, 32, 1);
+        g.drawRect(bounds, 1);
 
         g.setColour(juce::Colours::black);
         g.drawText(key.letter, kx, ky + 2, 30, 12, juce::Justification::centred, false);

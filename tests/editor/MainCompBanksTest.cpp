@@ -6,6 +6,7 @@
 #include "device/EventCode.h"
 #include "device/FileSizeLimit.h"
 #include "device/SynthTestSupport.h"
+#include "library/LibraryTestSupport.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/ProgramConstants.h"
 #include "support/AnsweringFileDialogRunner.h"
@@ -148,13 +149,6 @@ protected:
         button.mouseDown(MouseEvents::at(button, 5.0f, 5.0f));
         button.mouseUp(MouseEvents::at(button, 5.0f, 5.0f));
         MessagePump::dispatchPending();
-    }
-
-    static ByteArray contentOf(const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData(block);
-        return ByteArray((const juce::uint8*) block.getData(), (const juce::uint8*) block.getData() + block.getSize());
     }
 
     AnsweringFileDialogRunner files;
@@ -717,11 +711,11 @@ TEST_F(MainCompBanks, EverySaveAsksBeforeReplacingAFileTheDialogDidNotAskAbout)
             EXPECT_EQ(messageBox()->okButton->label, "YES");
             EXPECT_EQ(messageBox()->cancelButton->label, "NO");
             EXPECT_TRUE(messageBox()->cancelButton->isVisible());
-            EXPECT_EQ(contentOf(existing), old) << "nothing written before the answer";
+            EXPECT_EQ(libtest::fileContent(existing), old) << "nothing written before the answer";
 
             clickBox(yes ? *messageBox()->okButton : *messageBox()->cancelButton);
             EXPECT_EQ(messageBox(), nullptr);
-            EXPECT_EQ(contentOf(existing), yes ? save.content() : old);
+            EXPECT_EQ(libtest::fileContent(existing), yes ? save.content() : old);
         }
     }
 
@@ -731,7 +725,7 @@ TEST_F(MainCompBanks, EverySaveAsksBeforeReplacingAFileTheDialogDidNotAskAbout)
     main->applyFileMenu(2);
     ASSERT_TRUE(files.choose(asked));
     EXPECT_EQ(messageBox(), nullptr);
-    EXPECT_EQ(contentOf(asked), saves()[0].content());
+    EXPECT_EQ(libtest::fileContent(asked), saves()[0].content());
 
     folder.deleteRecursively();
 }
@@ -771,7 +765,7 @@ TEST_F(MainCompBanks, ASaveThatCannotBeWrittenIsShownAndKeepsWhatWasThere)
         }
         ASSERT_NE(messageBox(), nullptr);
         EXPECT_TRUE(messageBox()->textLabel->getText().contains("could not be written to \"" + existing.getFileName() + "\""));
-        EXPECT_EQ(contentOf(existing), old);
+        EXPECT_EQ(libtest::fileContent(existing), old);
         clickBox(*messageBox()->okButton);
     }
     EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 2) << "no temporary file left";
