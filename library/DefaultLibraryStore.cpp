@@ -1,9 +1,13 @@
 #include "library/DefaultLibraryStore.h"
 
-#include "device/SettingsFiles.h"
+#include "device/AtomicFileReplacement.h"
 #include "library/FileMan.h"
 #include "library/KelFile.h"
 #include "library/LibraryEntry.h"
+#include "library/LibraryFileLock.h"
+
+#include <condition_variable>
+#include <mutex>
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
@@ -14,6 +18,11 @@
 namespace
 {
 constexpr int lastSideFileNumber = 999;
+// The note is a few lines; anything larger is not ours and is not shown.
+constexpr juce::int64 noteCap = 64 * 1024;
+
+const char* const busyReason = "was being written by another instance";
+const char* const writeFailedReason = "could not be written";
 
 // Creates the file, empty, only when no file of that name exists (a link included); true when
 // this call created it.
@@ -32,7 +41,42 @@ bool createNew(const juce::File& file)
     return ! file.exists() && file.create().wasOk();
 #endif
 }
+
+DefaultLibraryStore::Fingerprint fingerprintOf(const uint8_t* data, size_t size, const LibraryFile::FileIdentity& identity = {})
+{
+    return { true, (juce::int64) size, contentHash(data, size), identity };
+}
+
+juce::String tooLargeReason()
+{
+    return "would be larger than " + juce::String(LibraryFile::maxFileSize / (1024 * 1024)) + " MB with these changes";
+}
 } // namespace
+
+std::atomic<void (*)()> DefaultLibraryStore::beforeReplace { nullptr };
+
+// One write, handed to the store's thread: everything it reads was copied or moved in, and
+// everything it finds goes into the outcome fields, which the message thread reads only after
+// `done`.
+struct DefaultLibraryStore::Job
+{
+    juce::File target;
+    bool shared = true;    // the default library: locked, and merged with what others wrote
+    ByteArray library;     // the page's library when the write started
+    LibraryJournal changes; // the page's changes that no landed write holds
+    Fingerprint known;
+    int waitForLock = 0;
+    std::atomic<bool> cancelled { false };
+
+    Ending ending = Ending::failed;
+    juce::String reason;
+    std::optional<ByteArray> mergedLibrary;
+    Fingerprint written;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+};
 
 DefaultLibraryStore::DefaultLibraryStore(juce::File defaultFile)
     : file(std::move(defaultFile))
@@ -41,6 +85,13 @@ DefaultLibraryStore::DefaultLibraryStore(juce::File defaultFile)
 
 DefaultLibraryStore::~DefaultLibraryStore()
 {
+    if (running != nullptr)
+    {
+        running->cancelled = true;
+        waitForRunning(-1);
+    }
+    cancelPendingUpdate();
+
     // An empty side file that never received the changes would only puzzle the user.
     if (chosenSideFile != juce::File() && ! sideFileWritten && chosenSideFile.existsAsFile()
         && chosenSideFile.getSize() == 0)
@@ -55,6 +106,11 @@ juce::File DefaultLibraryStore::numberedSibling(const juce::File& original, int 
     return original.getSiblingFile(name.substring(0, at) + " (" + juce::String(number) + ")" + name.substring(at));
 }
 
+juce::File DefaultLibraryStore::noteFileFor(const juce::File& libraryFile)
+{
+    return libraryFile.getSiblingFile("." + libraryFile.getFileName() + ".varnex-note");
+}
+
 juce::File DefaultLibraryStore::sideFile() const
 {
     if (chosenSideFile != juce::File())
@@ -63,6 +119,16 @@ juce::File DefaultLibraryStore::sideFile() const
         if (const auto candidate = numberedSibling(file, number); ! candidate.exists())
             return candidate;
     return {};
+}
+
+juce::String DefaultLibraryStore::asidePhrase() const
+{
+    return reason + (reasonIsUnreadable ? " and was not read" : "");
+}
+
+juce::String DefaultLibraryStore::asideMessage() const
+{
+    return FileMan::quotedName(file) + " " + asidePhrase() + "; changes go to " + FileMan::quotedName(sideFile()) + ".";
 }
 
 bool DefaultLibraryStore::chooseSideFile()
@@ -83,21 +149,6 @@ bool DefaultLibraryStore::chooseSideFile()
     return false;
 }
 
-DefaultLibraryStore::Fingerprint DefaultLibraryStore::fingerprintOf(const uint8_t* data, size_t size)
-{
-    return { true, (juce::int64) size, contentHash(data, size) };
-}
-
-bool DefaultLibraryStore::matches(const LibraryFile::WholeFile& disk) const
-{
-    if (disk.outcome == LibraryFile::ReadOutcome::missing)
-        return ! known.exists;
-    if (disk.outcome != LibraryFile::ReadOutcome::read || ! known.exists)
-        return false;
-    return (juce::int64) disk.content.size() == known.size
-           && contentHash(disk.content.data(), disk.content.size()) == known.hash;
-}
-
 bool DefaultLibraryStore::fail(const juce::File& target, const juce::String& why)
 {
     failure = why.isEmpty()
@@ -106,6 +157,12 @@ bool DefaultLibraryStore::fail(const juce::File& target, const juce::String& why
     return false;
 }
 
+bool DefaultLibraryStore::hasUnwrittenChanges() const noexcept
+{
+    return running != nullptr || (list != nullptr && ! list->journal.isEmpty());
+}
+
+//==============================================================================
 DefaultLibraryStore::Reading DefaultLibraryStore::read(const juce::File& libraryFile)
 {
     Reading reading;
@@ -131,62 +188,340 @@ DefaultLibraryStore::Reading DefaultLibraryStore::read(const juce::File& library
     }
     reading.state = State::readWhole;
     reading.entries = std::move(*entries);
-    reading.fingerprint = fingerprintOf(whole.content.data(), whole.content.size());
+    reading.fingerprint = fingerprintOf(whole.content.data(), whole.content.size(), whole.identity);
     return reading;
 }
 
-DefaultLibraryStore::State DefaultLibraryStore::load(KelFile& list)
+DefaultLibraryStore::State DefaultLibraryStore::load(KelFile& listToWrite)
 {
+    list = &listToWrite;
     failure.clear();
     auto reading = read(file);
     reason = reading.reason;
+    reasonIsUnreadable = true;
     known = reading.fingerprint;
 
     if (! reading.exists)
-        list.journal.clear();
+        list->journal.clear();
     else
-        list.replaceLibrary(reading.state == State::readWhole ? std::move(reading.entries) : ByteArray());
-    return currentState = reading.state;
+        list->replaceLibrary(reading.state == State::readWhole ? std::move(reading.entries) : ByteArray());
+    currentState = reading.state;
+
+    notice = currentState == State::notRead ? asideMessage() : juce::String();
+
+    // What an earlier page's close could not show: said once, by the first page to load.
+    if (const auto noted = takeNote(file); noted.isNotEmpty())
+        notice << (notice.isEmpty() ? "" : "\n") << noted;
+    return currentState;
 }
 
-bool DefaultLibraryStore::write(KelFile& list)
+juce::String DefaultLibraryStore::takeNote(const juce::File& libraryFile)
 {
-    failure.clear();
-    if (currentState == State::notLoaded || ! list.hasUnwrittenChanges())
-        return true;
+    const auto note = noteFileFor(libraryFile);
+    const auto noted = LibraryFile::readWholeFile(note, noteCap);
+    if (noted.outcome == LibraryFile::ReadOutcome::missing)
+        return {};
+    if (noted.outcome != LibraryFile::ReadOutcome::notRegular)
+        note.deleteFile();
+    const auto* text = (const char*) noted.content.data();
+    const auto length = (int) noted.content.size();
+    if (noted.outcome != LibraryFile::ReadOutcome::read || length == 0 || ! juce::CharPointer_UTF8::isValidString(text, length))
+        return {};
+    return juce::String::fromUTF8(text, length).trim();
+}
+
+//==============================================================================
+std::unique_ptr<DefaultLibraryStore::Job> DefaultLibraryStore::makeJob(int waitForLock)
+{
+    if (currentState == State::notLoaded || list == nullptr || running != nullptr || list->journal.isEmpty())
+        return nullptr;
 
     if (currentState == State::notRead && chosenSideFile == juce::File() && ! chooseSideFile())
-        return fail(file, "no new file could be made beside " + FileMan::quotedName(file));
-
-    const auto target = currentState == State::readWhole ? file : chosenSideFile;
-    const auto disk = LibraryFile::readWholeFile(target);
-
-    // Unchanged since this page read or wrote it (or removed meanwhile): the page's library is
-    // the whole truth. Rewritten by another instance: this page's changes go on top of it.
-    std::optional<ByteArray> merged;
-    if (! matches(disk) && disk.outcome != LibraryFile::ReadOutcome::missing)
     {
-        if (disk.outcome != LibraryFile::ReadOutcome::read)
-            return fail(target, FileMan::quotedName(target) + " " + LibraryFile::refusalReason(disk));
-        const auto onDisk = LibraryFile::wholeLibraryEntries(disk.content);
-        if (! onDisk)
-            return fail(target, FileMan::quotedName(target) + " is damaged");
-        merged = list.journal.applyTo(*onDisk);
+        fail(file, "no new file could be made beside " + FileMan::quotedName(file));
+        return nullptr;
     }
 
-    const auto& result = merged ? *merged : list.library;
+    auto job = std::make_unique<Job>();
+    job->shared = currentState == State::readWhole;
+    job->target = job->shared ? file : chosenSideFile;
+    job->library = list->library;
+    job->changes = std::move(list->journal);
+    list->journal.clear();
+    job->known = known;
+    job->waitForLock = waitForLock;
+    return job;
+}
+
+void DefaultLibraryStore::begin(std::unique_ptr<Job> job)
+{
+    running = std::move(job);
+    worker = std::thread([this, job = running.get()] {
+        perform(*job);
+        {
+            const std::lock_guard<std::mutex> guard(job->mutex);
+            job->done = true;
+        }
+        job->finished.notify_all();
+        triggerAsyncUpdate();
+    });
+}
+
+bool DefaultLibraryStore::startWrite()
+{
+    auto job = makeJob(lockWaitMs);
+    if (job == nullptr)
+        return false;
+    failure.clear();
+    begin(std::move(job));
+    return true;
+}
+
+bool DefaultLibraryStore::writeHasEnded() const
+{
+    if (running == nullptr)
+        return false;
+    const std::lock_guard<std::mutex> guard(running->mutex);
+    return running->done;
+}
+
+bool DefaultLibraryStore::waitForRunning(int waitMs)
+{
+    {
+        std::unique_lock<std::mutex> lock(running->mutex);
+        const auto isDone = [this] { return running->done; };
+        if (waitMs < 0)
+            running->finished.wait(lock, isDone);
+        else if (! running->finished.wait_for(lock, std::chrono::milliseconds(waitMs), isDone))
+            return false;
+    }
+    worker.join();
+    return true;
+}
+
+void DefaultLibraryStore::perform(Job& job)
+{
+    std::optional<LibraryFileLock> lock;
+    if (job.shared)
+    {
+        lock.emplace(job.target, job.waitForLock, &job.cancelled);
+        if (! lock->isHeld())
+        {
+            job.ending = lock->wasBusy() ? Ending::busy : Ending::failed;
+            return;
+        }
+    }
+
+    // What is on disk now. Untouched since this page's last read or write when its identity is
+    // the same (every writer renames a new file in): nothing to read back.
+    const auto identity = LibraryFile::identityOf(job.target);
+    const bool untouched = identity.known && job.known.identity.known && identity == job.known.identity;
+    if (! untouched)
+    {
+        const auto disk = LibraryFile::readWholeFile(job.target);
+        if (disk.outcome != LibraryFile::ReadOutcome::missing)
+        {
+            if (disk.outcome != LibraryFile::ReadOutcome::read)
+            {
+                job.ending = Ending::unreadable;
+                job.reason = LibraryFile::refusalReason(disk);
+                return;
+            }
+            const bool same = job.known.exists && (juce::int64) disk.content.size() == job.known.size
+                              && contentHash(disk.content.data(), disk.content.size()) == job.known.hash;
+            if (! same)
+            {
+                const auto onDisk = LibraryFile::wholeLibraryEntries(disk.content);
+                if (! onDisk)
+                {
+                    job.ending = Ending::unreadable;
+                    job.reason = "is damaged";
+                    return;
+                }
+                // Rewritten by another instance: this page's changes go on top of its work.
+                job.mergedLibrary = job.changes.applyTo(*onDisk);
+            }
+        }
+        // Removed meanwhile (or never there): nothing to keep, the page's library is the truth.
+    }
+
+    const auto& result = job.mergedLibrary ? *job.mergedLibrary : job.library;
     if (! LibraryFile::fitsInFile(entryCount(result)))
-        return fail(target, "it would be larger than " + juce::String(LibraryFile::maxFileSize / (1024 * 1024)) + " MB");
+    {
+        job.ending = Ending::tooLarge;
+        return;
+    }
 
     const auto image = LibraryFile::image(result);
-    if (! writeBlockToFile(image, target))
-        return fail(target, {});
+    AtomicFileReplacement replacement(job.target);
+    if (! replacement.write(image.getData(), image.getSize()))
+        return;
+    if (auto* hook = beforeReplace.load())
+        hook();
+    if (! replacement.commit())
+        return;
 
-    known = fingerprintOf(static_cast<const uint8_t*>(image.getData()), image.getSize());
-    if (target == chosenSideFile)
-        sideFileWritten = true;
-    list.journal.clear();
-    if (merged && *merged != list.library)
-        list.takeMergedLibrary(std::move(*merged));
+    job.written = fingerprintOf(static_cast<const uint8_t*>(image.getData()), image.getSize(),
+                                LibraryFile::identityOf(job.target));
+    job.ending = Ending::written;
+}
+
+DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
+{
+    auto job = std::move(running);
+    merged = false;
+    const Taken taken { job->ending, job->shared, job->reason };
+    switch (job->ending)
+    {
+        case Ending::written:
+            known = job->written;
+            failure.clear();
+            if (job->target == chosenSideFile)
+                sideFileWritten = true;
+            if (job->mergedLibrary)
+            {
+                // Changes made while the write ran go on top of what was written.
+                auto library = list->journal.isEmpty() ? std::move(*job->mergedLibrary) : list->journal.applyTo(*job->mergedLibrary);
+                if (library != list->library)
+                {
+                    merged = true;
+                    list->takeMergedLibrary(std::move(library));
+                }
+            }
+            break;
+
+        case Ending::busy:
+        case Ending::failed:
+        case Ending::unreadable:
+        case Ending::tooLarge:
+            // Nothing landed: the changes are the page's to write again.
+            list->journal.prepend(std::move(job->changes));
+            if (job->ending == Ending::failed)
+                fail(job->target, {});
+            else if (job->ending == Ending::unreadable && ! job->shared)
+                fail(job->target, FileMan::quotedName(job->target) + " " + job->reason);
+            else if (job->ending == Ending::tooLarge && ! job->shared)
+                fail(job->target, "it would be larger than " + juce::String(LibraryFile::maxFileSize / (1024 * 1024)) + " MB");
+            break;
+    }
+    return taken;
+}
+
+bool DefaultLibraryStore::movesAside(const Taken& taken)
+{
+    // The library went bad (or would) under this page: it stays as it is, and the changes go to
+    // a side file, as when it could not be read at the load.
+    if (! taken.shared || (taken.ending != Ending::unreadable && taken.ending != Ending::tooLarge))
+        return false;
+    moveAside(taken.ending == Ending::tooLarge ? tooLargeReason() : taken.reason, taken.ending == Ending::unreadable);
     return true;
+}
+
+void DefaultLibraryStore::moveAside(const juce::String& why, bool unreadable)
+{
+    currentState = State::notRead;
+    reason = why;
+    reasonIsUnreadable = unreadable;
+}
+
+bool DefaultLibraryStore::completeWrite(int waitMs)
+{
+    if (running == nullptr)
+        return true;
+    if (! waitForRunning(waitMs))
+        return false;
+    cancelPendingUpdate();
+
+    if (movesAside(takeOutcome()))
+    {
+        notice = asideMessage();
+        startWrite();
+    }
+    if (onWriteFinished)
+        onWriteFinished();
+    return true;
+}
+
+void DefaultLibraryStore::handleAsyncUpdate()
+{
+    completeWrite(0);
+}
+
+bool DefaultLibraryStore::write()
+{
+    if (! startWrite())
+        return failure.isEmpty();
+    while (! completeWrite(-1) || running != nullptr)
+        continue;
+    return failure.isEmpty() && ! hasUnwrittenChanges();
+}
+
+DefaultLibraryStore::Taken DefaultLibraryStore::runToEnd(int waitForLock)
+{
+    failure.clear();
+    auto job = makeJob(waitForLock);
+    if (job == nullptr)
+        return { failure.isEmpty() ? Ending::written : Ending::failed, false, {} };
+    begin(std::move(job));
+    waitForRunning(-1);
+    cancelPendingUpdate();
+    return takeOutcome();
+}
+
+void DefaultLibraryStore::leaveNote(const juce::String& text) const
+{
+#if ! JUCE_WINDOWS
+    // Appended in one write, so the notes of two closing pages never mix.
+    const auto line = (text + "\n").toStdString();
+    const int fd = ::open(noteFileFor(file).getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+    ::close(fd);
+#else
+    noteFileFor(file).appendText(text + "\n");
+#endif
+}
+
+juce::String DefaultLibraryStore::close()
+{
+    onWriteFinished = nullptr;
+    bool movedAtClose = false;
+    if (running != nullptr)
+    {
+        // A write waiting for the lock gives up at once; one that holds it finishes its file work.
+        running->cancelled = true;
+        waitForRunning(-1);
+        cancelPendingUpdate();
+        movedAtClose = movesAside(takeOutcome());
+    }
+    if (list == nullptr || list->journal.isEmpty())
+        return {};
+
+    if (currentState == State::readWhole)
+    {
+        // One more try, waiting a little for another instance's write; what still cannot go into
+        // the library goes beside it.
+        const auto taken = runToEnd(closeLockWaitMs);
+        if (list->journal.isEmpty())
+            return {};
+        movedAtClose = true;
+        if (! movesAside(taken))
+            moveAside(taken.ending == Ending::busy ? busyReason : writeFailedReason, false);
+    }
+
+    const auto defaultFailure = failure;
+    runToEnd(0);
+    if (! list->journal.isEmpty())
+        return defaultFailure.isNotEmpty() ? defaultFailure : failure;
+    if (! movedAtClose)
+        return {};
+
+    // Nobody may see what is told now (the host may be releasing the plug-in): the next page to
+    // load says it again.
+    const auto what = FileMan::quotedName(file) + " " + asidePhrase();
+    const auto where = FileMan::quotedName(sideFile());
+    leaveNote("The changes made when the library window last closed could not go into " + FileMan::quotedName(file) + " (it "
+              + asidePhrase() + "); they are in " + where + ".");
+    return what + "; the changes are in " + where + ".";
 }

@@ -1,31 +1,58 @@
 #pragma once
 
 #include "library/LibraryFile.h"
+#include "library/LibraryJournal.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
 
 class KelFile;
 
 // The library page's tie to the default library file: it loads the file into the page's list and
-// writes the list's changes back, so that no program is lost.
+// writes the list's changes back, so that no program is lost, whatever other plug-in instances
+// (in this process or in others) do to the same file.
 //
 // - A file that could not be read whole and valid (damaged, too large, unreadable, not a regular
 //   file) is never written over: the page's changes go to a side file beside it, named with a
-//   number ("default_Lib (2)..p5_l"), created once per page and never over an existing file.
-// - Before each write the file on disk is compared with what this page last read or wrote there
-//   (size and content hash). When another instance rewrote it meanwhile, the page's own changes
-//   (the list's journal) are applied to what the file now holds, and the result is written and
-//   taken into the list; the other instance's work stays.
-// - A result that could not be read back (past the read cap) is not written.
-// A page that never loaded the default library writes nothing. Message thread only.
-class DefaultLibraryStore
+//   number ("default_Lib (2)..p5_l"), created once per page and never over an existing file. The
+//   same holds when the file goes bad during the session (cut short, grown past the read cap, a
+//   folder in its place) or when this page's changes would take it past the cap.
+// - A write takes the library's lock (LibraryFileLock), then compares the file on disk with what
+//   this page last read or wrote there: its identity first (nothing is read back when nobody
+//   touched it), else its size and content hash. When another instance rewrote it meanwhile, the
+//   page's own changes (the list's journal) are applied to what the file now holds, and the
+//   result is written and taken into the list; the other instance's work stays. The lock is held
+//   until the new file is renamed into place, so no other writer can slip in between.
+// - The file work runs on a thread of the store's, one write at a time; the message thread only
+//   hands over a copy of the library and the journal and takes the outcome back. The page
+//   forgets its changes only when a write holding them has landed; a write that found the lock
+//   busy or failed gives them back, and the next write takes them again.
+// - At the close, the store waits a short, bounded time for the lock; changes that still cannot
+//   go into the default library go to a side file, and the next load of a page says where they
+//   are (a hidden note beside the library).
+//
+// A page that never loaded the default library writes nothing. Message thread only, but for the
+// writing thread, which touches nothing of the page.
+class DefaultLibraryStore : private juce::AsyncUpdater
 {
 public:
     explicit DefaultLibraryStore(juce::File defaultFile);
-    // Removes the side file when this page created it and could never write into it.
-    ~DefaultLibraryStore();
+    // Waits for a running write (its wait for the lock cut short) and removes the side file when
+    // this page created it and could never write into it.
+    ~DefaultLibraryStore() override;
 
     enum class State { notLoaded, readWhole, notRead };
+
+    // How long a write waits for another instance's write before it gives up until the next try,
+    // and how long the close waits before the changes go to a side file.
+    static constexpr int lockWaitMs = 1000;
+    static constexpr int closeLockWaitMs = 1500;
 
     // What this page last read from, or wrote to, the file it writes.
     struct Fingerprint
@@ -33,6 +60,7 @@ public:
         bool exists = false;
         juce::int64 size = 0;
         uint64_t hash = 0;
+        LibraryFile::FileIdentity identity;
     };
 
     // What a default library file holds, as its load takes it: a missing file is readWhole with
@@ -48,41 +76,109 @@ public:
     };
     static Reading read(const juce::File& libraryFile);
 
-    // Loads the default library into the list: a missing file leaves the list as it is (nothing
-    // to lose, the first write creates the file); a whole one replaces its library; any other
-    // file leaves the list empty and the store in the notRead state. The rows are rebuilt without
-    // filter whenever the file exists, and the list's journal starts empty.
+    // Loads the default library into the list, which the store then writes from: a missing file
+    // leaves the list as it is (nothing to lose, the first write creates the file); a whole one
+    // replaces its library; any other file leaves the list empty and the store in the notRead
+    // state. The rows are rebuilt without filter whenever the file exists, and the list's journal
+    // starts empty. Takes the note that an earlier page's close left (pendingNotice).
     State load(KelFile& list);
 
-    // Writes the list's unwritten changes (nothing when it has none, or before load). True when
-    // there was nothing to write or the write succeeded; false with failureText set otherwise,
-    // leaving the file as it was and the changes unwritten.
-    bool write(KelFile& list);
+    // Starts writing the list's unwritten changes on the store's thread. False when there is
+    // nothing to write, before load, or while a write runs (the page tries again later).
+    bool startWrite();
+    bool isWriting() const noexcept { return running != nullptr; }
+    // Whether the running write's file work is done (its outcome not yet taken in).
+    bool writeHasEnded() const;
+    // Waits up to waitMs for the running write to end; when it has, takes its outcome in (the
+    // list, the state, failureText, pendingNotice), goes on to the side file when the library
+    // went bad, and calls onWriteFinished. True when no write runs any more. The store's own
+    // asynchronous update calls it with 0 as soon as the thread is done; tests call it directly.
+    bool completeWrite(int waitMs);
+    // A whole write, waiting for it: true when there was nothing to write or it landed; false
+    // with failureText set otherwise (the changes stay unwritten).
+    bool write();
+    // The page's end: waits for a running write, then writes what is left, waiting at most
+    // closeLockWaitMs for the lock; what cannot go into the default library goes to a side file
+    // and a note for the next load. Returns what to tell the user, empty when all is written.
+    juce::String close();
+
+    // Whether the list holds changes that no landed write holds.
+    bool hasUnwrittenChanges() const noexcept;
 
     State state() const noexcept { return currentState; }
     const juce::File& defaultFile() const noexcept { return file; }
-    // Why the default library was not read (a phrase after its name), in the notRead state.
+    // Why the default library is not written (a phrase after its name), in the notRead state.
     const juce::String& notReadReason() const noexcept { return reason; }
+    // Why, as said after the library's name: the reason, with " and was not read" when it could
+    // not be read.
+    juce::String asidePhrase() const;
+    // The message that says the default library is kept as it is and where changes go instead.
+    juce::String asideMessage() const;
     // The side file the page's changes go to in the notRead state: the one chosen at the first
     // write, before that the name it will probably get.
     juce::File sideFile() const;
     // Why the last write failed, as a sentence for the user; empty after a success.
     const juce::String& failureText() const noexcept { return failure; }
+    // What the page should show the user since it last asked (a side file taken during the
+    // session, the note of an earlier close); emptied by the call.
+    juce::String takeNotice() { return std::exchange(notice, {}); }
+    // Whether the last landed write merged another instance's work into the list.
+    bool lastWriteMerged() const noexcept { return merged; }
+
+    // Called on the message thread when a write started by startWrite has ended.
+    std::function<void()> onWriteFinished;
 
     // The side file name with a number: "default_Lib..p5_l" -> "default_Lib (2)..p5_l".
     static juce::File numberedSibling(const juce::File& file, int number);
+    // The hidden note beside the library that a close leaves for the next load.
+    static juce::File noteFileFor(const juce::File& libraryFile);
+    // The note's text (its lines, UTF-8, at most 64 KiB), removing the note; empty when there is
+    // none or it is no text file of ours.
+    static juce::String takeNote(const juce::File& libraryFile);
+
+    // Called on the writing thread with the lock held, after the file on disk was checked and
+    // the new file written, just before it is renamed into place; tests stop a writer there.
+    static std::atomic<void (*)()> beforeReplace;
+
+    DefaultLibraryStore(const DefaultLibraryStore&) = delete;
+    DefaultLibraryStore& operator=(const DefaultLibraryStore&) = delete;
 
 private:
-    static Fingerprint fingerprintOf(const uint8_t* data, size_t size);
-    bool matches(const LibraryFile::WholeFile& disk) const;
+    struct Job;
+    enum class Ending { written, busy, failed, unreadable, tooLarge };
+    // How a write ended, as far as the store acts on it after taking it in.
+    struct Taken
+    {
+        Ending ending;
+        bool shared;         // it wrote (or tried) the default library, not a side file
+        juce::String reason; // unreadable: why, as a phrase after the file's name
+    };
+
+    static void perform(Job& job);
+    void handleAsyncUpdate() override;
+    std::unique_ptr<Job> makeJob(int waitForLock);
+    void begin(std::unique_ptr<Job> job);
+    bool waitForRunning(int waitMs);
+    Taken takeOutcome();
+    Taken runToEnd(int waitForLock);
+    bool movesAside(const Taken& taken);
+    void moveAside(const juce::String& why, bool unreadable);
     bool chooseSideFile();
+    void leaveNote(const juce::String& text) const;
     bool fail(const juce::File& target, const juce::String& why);
 
     juce::File file;
+    KelFile* list = nullptr;
     State currentState = State::notLoaded;
     juce::String reason;
+    bool reasonIsUnreadable = true;
     juce::File chosenSideFile;
     bool sideFileWritten = false;
     Fingerprint known;
     juce::String failure;
+    juce::String notice;
+    bool merged = false;
+
+    std::unique_ptr<Job> running;
+    std::thread worker;
 };

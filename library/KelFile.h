@@ -96,7 +96,8 @@ public:
     // bytes) without applying the selection again.
     void takeMergedLibrary(ByteArray entries);
 
-    // Whether the library changed since it was last read from or written to its file.
+    // Whether the library changed since it was last read from its file or since the last write
+    // took its changes (the default library's store also counts a write still running).
     bool hasUnwrittenChanges() const noexcept { return ! journal.isEmpty(); }
 
     enum class SaveResult { saved, cancelled, failed };
@@ -162,7 +163,8 @@ public:
     juce::Image thumbImage;
     // The scroll position, the position last asked for and the row at the top of the view.
     ScrollArithmetic::ScrollState scroll;
-    // The changes of the library since it was last read from or written to its file.
+    // The changes of the library since it was last read from its file or since a write took
+    // them (a write that does not land gives them back).
     LibraryJournal journal;
 
 private:

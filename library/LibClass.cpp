@@ -72,6 +72,7 @@ void tellUser(const juce::String& title, const juce::String& message)
 LibClass::LibClass(VarnexAudioProcessor* processorToUse)
     : processor(processorToUse), defaultLibrary(defaultLibraryFile())
 {
+    defaultLibrary.onWriteFinished = [this] { libraryWriteFinished(); };
     list = std::make_unique<KelFile>();
     addAndMakeVisible(*list);
     list->addListener(this);
@@ -131,10 +132,11 @@ LibClass::LibClass(VarnexAudioProcessor* processorToUse)
 LibClass::~LibClass()
 {
     // Only what this page changed and did not write yet: a page that merely showed its library
-    // leaves the file to the other instances. A failed write keeps the old file.
+    // leaves the file to the other instances. What cannot go into the library goes beside it,
+    // and the next page to load says where; a failed write keeps the old file.
     stopTimer();
-    if (! defaultLibrary.write(*list))
-        tellUser("Library not written", defaultLibrary.failureText());
+    if (const auto told = defaultLibrary.close(); told.isNotEmpty())
+        tellUser("Library not written", told);
 
     importDialog.reset();
     inputOverlay.reset();
@@ -144,40 +146,64 @@ LibClass::~LibClass()
 void LibClass::loadDefaultLibrary()
 {
     AtomicFileReplacement::removeLeftovers(defaultLibraryFile());
-    if (defaultLibrary.load(*list) == DefaultLibraryStore::State::notRead)
-        showMessageBox(FileMan::quotedName(defaultLibrary.defaultFile()) + " " + defaultLibrary.notReadReason()
-                           + " and was not read; changes go to " + FileMan::quotedName(defaultLibrary.sideFile()) + ".",
-                       {}, {}, "OK", noticeCode, 0);
+    defaultLibrary.load(*list);
     changesSeen = 0;
     updateWarning();
+    showNotice(defaultLibrary.takeNotice());
 }
 
 void LibClass::timerCallback()
 {
     // An open question keeps the overlay: the write waits for the answer, so that its failure
-    // never takes the question's place.
-    if (inputOverlay != nullptr && inputOverlay->isVisible())
+    // never takes the question's place. A write still running is followed by the next one.
+    if ((inputOverlay != nullptr && inputOverlay->isVisible()) || defaultLibrary.isWriting())
         return;
     stopTimer();
-    writeDefaultLibrary();
+    if (! defaultLibrary.startWrite())
+        libraryWriteFinished();
+    changesSeen = list->journal.size();
 }
 
-void LibClass::writeDefaultLibrary()
+void LibClass::libraryWriteFinished()
 {
-    const bool written = defaultLibrary.write(*list);
     changesSeen = list->journal.size();
     updateButtons();
     updateWarning();
-    if (! written)
-        showMessageBox(defaultLibrary.failureText(), {}, {}, "OK", noticeCode, 0);
+    showNotice(defaultLibrary.takeNotice());
+    if (defaultLibrary.isWriting())
+        return;
+    if (defaultLibrary.failureText().isNotEmpty())
+        showNotice(defaultLibrary.failureText());
+    else if (list->hasUnwrittenChanges() && ! isTimerRunning())
+        startTimer(writeDelay); // another instance was writing: try again a little later
+}
+
+void LibClass::showNotice(const juce::String& text)
+{
+    if (text.isEmpty())
+        return;
+    // A question the user is answering stays; the notice follows it.
+    if (inputOverlay != nullptr && inputOverlay->isVisible())
+    {
+        if (! pendingNotice.contains(text))
+            pendingNotice << (pendingNotice.isEmpty() ? "" : "\n") << text;
+        return;
+    }
+    showMessageBox(text, {}, {}, "OK", noticeCode, 0);
+}
+
+void LibClass::showPendingNotice()
+{
+    if (pendingNotice.isNotEmpty() && (inputOverlay == nullptr || ! inputOverlay->isVisible()))
+        showNotice(std::exchange(pendingNotice, {}));
 }
 
 void LibClass::updateWarning()
 {
     juce::String text;
     if (defaultLibrary.state() == DefaultLibraryStore::State::notRead)
-        text << "The default library " << FileMan::quotedName(defaultLibrary.defaultFile()) << " " << defaultLibrary.notReadReason()
-             << " and was not read. It is kept as it is; changes made here go to " << FileMan::quotedName(defaultLibrary.sideFile())
+        text << "The default library " << FileMan::quotedName(defaultLibrary.defaultFile()) << " " << defaultLibrary.asidePhrase()
+             << ". It is kept as it is; changes made here go to " << FileMan::quotedName(defaultLibrary.sideFile())
              << " beside it.";
     if (defaultLibrary.failureText().isNotEmpty())
         text << (text.isEmpty() ? "" : "\n") << defaultLibrary.failureText();
@@ -275,7 +301,7 @@ void LibClass::kelFileChanged(int code, int)
         {
             changesSeen = list->journal.size();
             if (list->hasUnwrittenChanges() && ! isTimerRunning())
-                startTimer(writeDelayMs);
+                startTimer(writeDelay);
         }
     }
     updateButtons();
@@ -595,6 +621,7 @@ void LibClass::textMsgConfirmed(int code, int id)
     }
 
     updateButtons();
+    showPendingNotice();
 }
 
 void LibClass::textMsgDeclined(int code, int id)
@@ -622,6 +649,7 @@ void LibClass::textMsgDeclined(int code, int id)
         list->clearLibrary();
         updateButtons();
     }
+    showPendingNotice();
 }
 
 void LibClass::textMsgCancelled(int code, int)
@@ -629,6 +657,7 @@ void LibClass::textMsgCancelled(int code, int)
     hideOverlay();
     if (code == replaceCode)
         answerReplaceQuestion(false);
+    showPendingNotice();
 }
 
 void LibClass::renameSelectedEntry()

@@ -29,9 +29,10 @@ class VarnexAudioProcessor;
 // (importMenuChosen, the textmsgListener answers) that tests call directly.
 //
 // The default library (DefaultLibraryStore) is written about a second after each change, at
-// most once a second, so that a failure shows in the overlay while the user is still here; the
-// page's end writes what is still unwritten. A default library that could not be read is said
-// so at the load and in a line on the page, and is never written over. Message thread only.
+// most once a second, off the message thread, so that a failure shows in the overlay while the
+// user is still here; the page's end writes what is still unwritten. A default library that could
+// not be read (at the load or later) is said so in the overlay and in a line on the page, and is
+// never written over. Message thread only.
 class LibClass : public KelWidget,
                  public LibButListener,
                  public textmsgListener,
@@ -77,18 +78,22 @@ public:
     static constexpr int writeDelayMs = 1000;
 
     explicit LibClass(VarnexAudioProcessor* processorToUse);
-    // Writes what is still unwritten of the default library (a failure is told through the file
-    // dialogs' message, the page being gone), then deletes its children.
+    // Writes what is still unwritten of the default library, or beside it (what went wrong is
+    // told through the file dialogs' message, the page being gone, and again by the next page to
+    // load), then deletes its children.
     ~LibClass() override;
 
     // The default library's load, as the library window does it at the page's first showing.
     // When it could not be read, the overlay and the warning line say so, why, and where the
-    // page's changes go.
+    // page's changes go; so does the note of an earlier page that closed with changes aside.
     void loadDefaultLibrary();
 
-    // Writes the default library's unwritten changes, unless a question is open (then it tries
-    // again a second later); a failure is shown in the overlay.
+    // Starts writing the default library's unwritten changes, unless a question is open or a
+    // write still runs (then it tries again at the next tick).
     void timerCallback() override;
+    // A write has ended (the store calls it on the message thread): the buttons, the warning
+    // line and the overlay show its outcome; after a busy library it tries again later.
+    void libraryWriteFinished();
 
     void mouseDown(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
@@ -138,6 +143,8 @@ public:
     // yet written; empty and hidden otherwise.
     juce::Label warningLabel;
     DefaultLibraryStore defaultLibrary;
+    // How long after a change the default library is written; tests shorten it.
+    int writeDelay = writeDelayMs;
 
     // Shows LOAD's menu; tests put a runner of their own in place.
     MenuRunner menuRunner = asyncMenuRunner();
@@ -145,9 +152,10 @@ public:
 private:
     bool hasSelection() const noexcept;
     void hideOverlay();
+    void showNotice(const juce::String& text);
+    void showPendingNotice();
     void commitOrAsk();
     void commit(bool append);
-    void writeDefaultLibrary();
     void updateWarning();
     void saveThen(std::function<void()> afterSave);
     void askToReplace(const juce::File& file, std::function<void(bool replace)> answer);
@@ -166,6 +174,8 @@ private:
     std::function<void(bool replace)> pendingReplace;
     // The number of changes in the list's journal when the page last looked.
     size_t changesSeen = 0;
+    // Notices that came while a question was open, shown once it is answered.
+    juce::String pendingNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LibClass)
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 void LibraryJournal::record(Kind kind, const uint8_t* entry, const uint8_t* second)
@@ -56,26 +57,51 @@ void LibraryJournal::clear()
     entries.clear();
 }
 
+void LibraryJournal::prepend(LibraryJournal&& earlier)
+{
+    if (earlier.isEmpty())
+        return;
+    const size_t shift = earlier.entries.size();
+    for (auto& change : changes)
+        change.at += shift;
+    earlier.changes.insert(earlier.changes.end(), changes.begin(), changes.end());
+    earlier.entries.insert(earlier.entries.end(), entries.begin(), entries.end());
+    changes = std::move(earlier.changes);
+    entries = std::move(earlier.entries);
+    earlier.clear();
+}
+
 ByteArray LibraryJournal::applyTo(const ByteArray& library) const
 {
     // The entries as places in order; each place shows bytes of the library or of the journal
-    // (both stay put meanwhile). For each content, the places that hold it now, in order.
+    // (both stay put meanwhile). For each content, the places that hold it now as a min-heap, so
+    // the first of them is found and taken in logarithmic time however many entries are equal.
     std::vector<const uint8_t*> places;
     std::vector<bool> kept;
-    std::unordered_map<const uint8_t*, std::vector<size_t>, EntryHash, EntryEqual> placesOf;
+    using Heap = std::vector<size_t>;
+    std::unordered_map<const uint8_t*, Heap, EntryHash, EntryEqual> placesOf;
+    const auto later = std::greater<size_t>();
 
+    const auto hold = [&](const uint8_t* content, size_t place) {
+        auto& heap = placesOf[content];
+        heap.push_back(place);
+        std::push_heap(heap.begin(), heap.end(), later);
+    };
     const auto addPlace = [&](const uint8_t* entry) {
+        // Places are added in increasing order: still a heap without sifting.
         placesOf[entry].push_back(places.size());
         places.push_back(entry);
         kept.push_back(true);
     };
-    // The first place that holds the entry, taken off the entry's list; none: places.size().
+    // The first place that holds the entry, taken off the entry's heap; none: places.size().
     const auto takeFirst = [&](const uint8_t* entry) {
         const auto found = placesOf.find(entry);
         if (found == placesOf.end() || found->second.empty())
             return places.size();
-        const size_t place = found->second.front();
-        found->second.erase(found->second.begin());
+        auto& heap = found->second;
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const size_t place = heap.back();
+        heap.pop_back();
         return place;
     };
 
@@ -91,12 +117,8 @@ ByteArray LibraryJournal::applyTo(const ByteArray& library) const
         switch (change.kind)
         {
             case Kind::add:
-            {
-                const auto found = placesOf.find(entry);
-                if (found == placesOf.end() || found->second.empty())
-                    addPlace(entry);
+                addPlace(entry);
                 break;
-            }
             case Kind::remove:
             {
                 const size_t place = takeFirst(entry);
@@ -111,8 +133,7 @@ ByteArray LibraryJournal::applyTo(const ByteArray& library) const
                     break;
                 const uint8_t* renamedTo = entry + programSize;
                 places[place] = renamedTo;
-                auto& holding = placesOf[renamedTo];
-                holding.insert(std::lower_bound(holding.begin(), holding.end(), place), place);
+                hold(renamedTo, place);
                 break;
             }
         }

@@ -28,11 +28,16 @@ public:
     bool isEmpty() const noexcept { return changes.empty(); }
     size_t size() const noexcept { return changes.size(); }
 
+    // Puts the changes of an earlier journal in front of these: a write that took them and did
+    // not land gives them back to the changes made meanwhile.
+    void prepend(LibraryJournal&& earlier);
+
     // The library after these changes, made in their order, on another library (whole 128-byte
-    // entries): an addition is appended unless a byte-identical entry is already there; a removal
-    // removes the first entry equal to the removed one, when there is one; a rename replaces the
-    // first entry equal to the old bytes by the new bytes in its place, when there is one. Every
-    // other entry stays as and where it is. Takes time in proportion to the sizes.
+    // entries): an addition is appended, also when an equal entry is there already (a library may
+    // hold repeats, and every one the page holds is kept); a removal removes the first entry equal
+    // to the removed one, when there is one; a rename replaces the first entry equal to the old
+    // bytes by the new bytes in its place, when there is one. Every other entry stays as and where
+    // it is. Near-linear in the sizes, however many entries are equal.
     ByteArray applyTo(const ByteArray& library) const;
 
 private:

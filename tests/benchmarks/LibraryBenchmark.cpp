@@ -1,14 +1,21 @@
 // Timings of the program library with 10,000 entries: loading the library file, filtering the
-// rows by a category, and one paint of the list as the library page shows it; and the import of
-// a library file of 131,000 entries (close to the 16 MiB that can be read back).
+// rows by a category, and one paint of the list as the library page shows it; the import of a
+// library file of 131,000 entries (close to the 16 MiB that can be read back); the message
+// thread's share of one write of the default library (10,000 entries, and the 16 MiB that can be
+// read back); and merging a page's changes into a library of many equal entries.
 
 #include "library/DefaultLibraryStore.h"
 #include "library/KelFile.h"
 #include "library/LibraryFile.h"
+#include "library/LibraryFileLock.h"
+#include "library/LibraryJournal.h"
 #include "model/ProgramConstants.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -112,9 +119,70 @@ void PaintList(benchmark::State& state)
         list.paint(g);
     }
 }
+// One write of the default library after a rename on the page, as the page's timer starts it:
+// only the message thread's share is timed (handing the library and the changes to the store's
+// thread, then taking the outcome back); the file work on that thread is not.
+void WriteLibraryMessageThreadShare(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int total = (int) state.range(0);
+    const auto file = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("varnex-bench", ".p5_l");
+    const auto image = LibraryFile::image(largeLibrary(total));
+    file.replaceWithData(image.getData(), image.getSize());
+
+    KelFile list;
+    layOut(list);
+    {
+        DefaultLibraryStore store(file);
+        store.load(list);
+        int k = 0;
+        for (auto _ : state)
+        {
+            ++k;
+            list.renameEntry(k % total, "Renamed " + juce::String(k), -1);
+
+            const auto started = Clock::now();
+            store.startWrite();
+            const auto handedOver = Clock::now();
+            while (! store.writeHasEnded())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            const auto ended = Clock::now();
+            store.completeWrite(0);
+            const auto takenBack = Clock::now();
+
+            state.SetIterationTime(std::chrono::duration<double>((handedOver - started) + (takenBack - ended)).count());
+        }
+        state.counters["entries"] = list.entryTotal();
+    }
+    file.deleteFile();
+    LibraryFileLock::lockFileFor(file).deleteFile();
+}
+
+// A page that removes half of 100,000 equal entries, merged into what another instance wrote:
+// the removals find the first equal entry left in logarithmic time, not by shifting a list.
+void MergeIntoRepeatedEntries(benchmark::State& state)
+{
+    constexpr int total = 100000;
+    const auto one = largeLibrary(1);
+    ByteArray library;
+    library.reserve((size_t) total * programSize);
+    for (int i = 0; i < total; ++i)
+        library.insert(library.end(), one.begin(), one.end());
+    LibraryJournal journal;
+    for (int i = 0; i < total / 2; ++i)
+        journal.removed(one.data());
+
+    for (auto _ : state)
+    {
+        auto merged = journal.applyTo(library);
+        benchmark::DoNotOptimize(merged.data());
+    }
+}
 } // namespace
 
 BENCHMARK(LoadLibraryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportLibraryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintList)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteLibraryMessageThreadShare)->Arg(10000)->Arg(LibraryFile::maxEntries)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeIntoRepeatedEntries)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,10 @@
 // library's head marker by records and any other file as a program group file. What was read is
 // then named and counted as the list does with it.
 //
-// Input: a mode byte (even: the default library's load, odd: the import), then the file's content.
+// The note a closing page leaves beside the default library for the next load is read too.
+//
+// Input: a mode byte (bit 0: the import, else the default library's load; bit 1 with the load:
+// the content is the note beside it), then the file's content.
 
 #include "library/DefaultLibraryStore.h"
 #include "library/LibraryEntry.h"
@@ -42,12 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        .getNonexistentChildFile("varnex-fuzz-library", ".p5_l");
 
     FuzzBytes in(data, size);
-    const bool import = (in.byte() & 1) != 0;
+    const auto mode = in.byte();
+    const bool import = (mode & 1) != 0;
     size_t count = in.remaining();
     const auto* bytes = in.take(count);
 
     ByteArray entries;
-    if (import)
+    if (! import && (mode & 2) != 0)
+    {
+        const auto note = DefaultLibraryStore::noteFileFor(file);
+        if (note.replaceWithData(bytes, count))
+            DefaultLibraryStore::takeNote(file).length();
+        note.deleteFile();
+    }
+    else if (import)
     {
         entries = LibraryFile::importFileEntries(ByteArray(bytes, bytes + count));
     }

@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 #include "device/FileSizeLimit.h"
 #include "library/DefaultLibraryStore.h"
+#include "library/LibraryFileLock.h"
 
 using namespace libtest;
 
@@ -20,11 +21,27 @@ struct DamagedDefault
     ByteArray damaged = libraryImage(entries(4));
 };
 
+// A whole default library in a folder of its own, loaded by a page's list and store.
+struct LoadedDefault
+{
+    explicit LoadedDefault(const ByteArray& library)
+    {
+        writeFile(file, libraryImage(library));
+        EXPECT_EQ(store.load(list), DefaultLibraryStore::State::readWhole);
+    }
+
+    TemporaryFolder folder;
+    juce::File file = folder.file("default_Lib..p5_l");
+    juce::File side = folder.file("default_Lib (2)..p5_l");
+    KelFile list;
+    DefaultLibraryStore store { file };
+};
+
 // Adds an entry through the list, as the page's commands do, and writes.
 bool addAndWrite(DefaultLibraryStore& store, KelFile& list, const ByteArray& entry)
 {
     list.addProgramEntry(entryNameText(entry, 0), entry);
-    return store.write(list);
+    return store.write();
 }
 } // namespace
 
@@ -44,7 +61,7 @@ TEST(DefaultLibraryStore, SideFilesAreNumberedBeforeTheDotsAndNeverReplaceAFile)
     DefaultLibraryStore store(setup.file);
     ASSERT_EQ(store.load(list), DefaultLibraryStore::State::notRead);
     EXPECT_EQ(store.sideFile(), third);
-    EXPECT_TRUE(store.write(list)) << "nothing to write";
+    EXPECT_TRUE(store.write()) << "nothing to write";
     EXPECT_FALSE(third.exists()) << "no side file without a change";
 
     const auto a = entry("A", 1, 1), b = entry("B", 2, 2);
@@ -90,30 +107,187 @@ TEST(DefaultLibraryStore, APageThatNeverLoadedTheLibraryWritesNothing)
     EXPECT_FALSE(file.exists());
 }
 
-TEST(DefaultLibraryStore, ALibraryRewrittenDamagedOrTooLargeMeanwhileIsNotWrittenOver)
+TEST(DefaultLibraryStore, ALibraryThatGoesBadDuringTheSessionIsKeptAndTheChangesGoBesideIt)
 {
-    TemporaryFolder folder;
-    const auto file = folder.file("default_Lib..p5_l");
-    writeFile(file, libraryImage(entries(2)));
-    KelFile list;
-    DefaultLibraryStore store(file);
-    ASSERT_EQ(store.load(list), DefaultLibraryStore::State::readWhole);
+    const auto stored = libraryImage(entries(2));
+    const auto added = entry("Added", 3, 3);
+    enum Bad { cutShort, pastTheCap, folderInPlace, mergedPastTheCap };
+    struct Case
+    {
+        const char* what;
+        Bad bad;
+        juce::String message;
+    };
+    const Case cases[] = {
+        { "cut short", cutShort, "\"default_Lib..p5_l\" is damaged and was not read; changes go to \"default_Lib (2)..p5_l\"." },
+        { "grown past the read cap", pastTheCap,
+          "\"default_Lib..p5_l\" is larger than 16 MB and was not read; changes go to \"default_Lib (2)..p5_l\"." },
+        { "a folder in its place", folderInPlace, "\"default_Lib..p5_l\" is a folder and was not read; changes go to \"default_Lib (2)..p5_l\"." },
+        { "another instance filled it: the merge would pass the cap", mergedPastTheCap,
+          "\"default_Lib..p5_l\" would be larger than 16 MB with these changes; changes go to \"default_Lib (2)..p5_l\"." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto file = folder.file("default_Lib..p5_l");
+        const auto side = folder.file("default_Lib (2)..p5_l");
+        writeFile(file, stored);
+        KelFile list;
+        DefaultLibraryStore store(file);
+        ASSERT_EQ(store.load(list), DefaultLibraryStore::State::readWhole);
+        list.addProgramEntry("Added", added);
+        const auto pageLibrary = list.library;
 
-    // Another program left the file damaged: the page does not write over it.
-    const ByteArray damaged(100, 0x42);
-    writeFile(file, damaged);
-    EXPECT_FALSE(addAndWrite(store, list, entry("A", 1, 1)));
-    EXPECT_EQ(store.failureText(), "The library was not written: \"default_Lib..p5_l\" is damaged.");
-    EXPECT_EQ(fileContent(file), damaged);
+        ByteArray badContent;
+        switch (c.bad)
+        {
+            case cutShort: badContent = ByteArray(stored.begin(), stored.end() - 20); break;
+            case pastTheCap: badContent = stored; break;
+            case folderInPlace: break;
+            case mergedPastTheCap: badContent = libraryImage(manyEntries(LibraryFile::maxEntries)); break;
+        }
+        if (c.bad == folderInPlace)
+        {
+            ASSERT_TRUE(file.deleteFile());
+            ASSERT_TRUE(file.createDirectory());
+        }
+        else
+        {
+            writeFile(file, badContent);
+        }
+        if (c.bad == pastTheCap)
+        {
+            ASSERT_EQ(::truncate(file.getFullPathName().toRawUTF8(), (off_t) LibraryFile::maxFileSize + 1), 0);
+        }
+        const auto sizeBefore = file.getSize();
 
-    // Another instance filled it nearly to the cap: the merged library would not read back.
-    writeFile(file, libraryImage(manyEntries(LibraryFile::maxEntries)));
-    EXPECT_FALSE(store.write(list));
-    EXPECT_EQ(store.failureText(), "The library was not written: it would be larger than 16 MB.");
-    EXPECT_EQ(file.getSize(), 26 + 128 * (juce::int64) LibraryFile::maxEntries);
+        EXPECT_TRUE(store.write());
+        EXPECT_EQ(store.state(), DefaultLibraryStore::State::notRead);
+        EXPECT_EQ(store.takeNotice(), c.message);
+        EXPECT_EQ(store.failureText(), "");
+        EXPECT_EQ(fileContent(side), libraryImage(pageLibrary)) << "the library as the page holds it";
+        EXPECT_FALSE(store.hasUnwrittenChanges());
+        if (c.bad == folderInPlace)
+            EXPECT_TRUE(file.isDirectory());
+        else if (c.bad == pastTheCap)
+            EXPECT_EQ(file.getSize(), sizeBefore);
+        else
+            EXPECT_EQ(fileContent(file), badContent);
 
-    // Removed meanwhile: nothing there to keep, the page's library is written.
-    file.deleteFile();
-    EXPECT_TRUE(store.write(list));
+        // Later changes follow into the side file.
+        const auto more = entry("More", 4, 4);
+        EXPECT_TRUE(addAndWrite(store, list, more));
+        EXPECT_EQ(fileContent(side), libraryImage(joined({ pageLibrary, more })));
+    }
+}
+
+TEST(DefaultLibraryStore, ALibraryRemovedMeanwhileIsWrittenFromThePage)
+{
+    LoadedDefault page(entries(2));
+    page.file.deleteFile();
+    EXPECT_TRUE(addAndWrite(page.store, page.list, entry("A", 1, 1)));
+    EXPECT_EQ(fileContent(page.file), libraryImage(page.list.library));
+}
+
+TEST(DefaultLibraryStore, AMergedWriteKeepsEveryRepeatedEntryThePageHolds)
+{
+    const auto base = entries(2);
+    const auto repeated = entry("Thrice", 5, 5);
+    const auto fromOther = entry("Other", 6, 6);
+    LoadedDefault page(base);
+    auto& list = page.list;
+    auto& store = page.store;
+    const auto& file = page.file;
+
+    // An append import takes what is staged again, whatever the library holds.
+    list.staging = repeated;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(list.commitImport(true));
+
+    writeFile(file, libraryImage(joined({ base, fromOther })));
+    ASSERT_TRUE(store.write());
+    const auto expected = joined({ base, fromOther, repeated, repeated, repeated });
+    EXPECT_EQ(fileContent(file), libraryImage(expected));
+    EXPECT_EQ(list.library, expected) << "the page shows the merged library, the three repeats with it";
+    EXPECT_TRUE(store.lastWriteMerged());
+}
+
+TEST(DefaultLibraryStore, AWriteThatFindsTheLockHeldKeepsItsChangesAndTheCloseKeepsThemBeside)
+{
+    LoadedDefault page(entries(2));
+    auto& list = page.list;
+    auto& store = page.store;
+    const auto& file = page.file;
+    const auto& side = page.side;
+    const auto stored = libraryImage(entries(2));
+    const auto added = entry("Added", 3, 3);
+    list.addProgramEntry("Added", added);
+    const auto pageLibrary = list.library;
+
+    juce::String told;
+    {
+        // Another instance's write holds the lock all the while.
+        const LibraryFileLock other(file, 0);
+        ASSERT_TRUE(other.isHeld());
+
+        ASSERT_TRUE(store.startWrite());
+        EXPECT_TRUE(store.hasUnwrittenChanges());
+        ASSERT_TRUE(store.completeWrite(-1));
+        EXPECT_EQ(store.failureText(), "") << "busy is no failure: it is tried again";
+        EXPECT_TRUE(store.hasUnwrittenChanges()) << "nothing landed, nothing forgotten";
+        EXPECT_EQ(list.journal.size(), 1u);
+        EXPECT_EQ(fileContent(file), stored);
+
+        const auto before = juce::Time::getMillisecondCounter();
+        told = store.close();
+        EXPECT_GE(juce::Time::getMillisecondCounter() - before, (juce::uint32) DefaultLibraryStore::closeLockWaitMs - 50);
+    }
+    const juce::String why = "\"default_Lib..p5_l\" was being written by another instance";
+    EXPECT_EQ(told, why + "; the changes are in \"default_Lib (2)..p5_l\".");
+    EXPECT_EQ(fileContent(file), stored);
+    EXPECT_EQ(fileContent(side), libraryImage(pageLibrary));
+
+    // The next page to load says it, once.
+    KelFile next;
+    DefaultLibraryStore nextStore(file);
+    nextStore.load(next);
+    EXPECT_EQ(nextStore.takeNotice(), "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" (it was being written by another instance); they are in \"default_Lib (2)..p5_l\".");
+    EXPECT_FALSE(DefaultLibraryStore::noteFileFor(file).exists());
+    KelFile third;
+    DefaultLibraryStore thirdStore(file);
+    thirdStore.load(third);
+    EXPECT_EQ(thirdStore.takeNotice(), "");
+}
+
+TEST(DefaultLibraryStore, TheWriteRunsOffTheCallersThreadAndChangesMadeMeanwhileStayForTheNext)
+{
+    LoadedDefault page(entries(2));
+    auto& list = page.list;
+    auto& store = page.store;
+    const auto& file = page.file;
+    int finished = 0;
+    store.onWriteFinished = [&] { ++finished; };
+
+    const auto first = entry("First", 1, 1), second = entry("Second", 2, 2), fromOther = entry("Other", 6, 6);
+    list.addProgramEntry("First", first);
+    ASSERT_TRUE(store.startWrite());
+    EXPECT_FALSE(store.startWrite()) << "one write at a time";
+    EXPECT_FALSE(list.hasUnwrittenChanges()) << "the changes went with the write";
+    list.addProgramEntry("Second", second);
+    ASSERT_TRUE(store.completeWrite(-1));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(fileContent(file), libraryImage(joined({ entries(2), first })));
+    EXPECT_EQ(list.journal.size(), 1u) << "the change made meanwhile is still to be written";
+
+    // Another instance wrote meanwhile, and the page changes while the merging write runs: the
+    // page shows both instances' work, and its own later change on top.
+    writeFile(file, libraryImage(joined({ entries(2), first, fromOther })));
+    ASSERT_TRUE(store.startWrite());
+    list.removeEntry(0);
+    ASSERT_TRUE(store.completeWrite(-1));
+    EXPECT_EQ(fileContent(file), libraryImage(joined({ entries(2), first, fromOther, second })));
+    EXPECT_EQ(list.library, joined({ entryAt(entries(2), 1), first, fromOther, second }));
+    ASSERT_TRUE(store.write());
     EXPECT_EQ(fileContent(file), libraryImage(list.library));
 }

@@ -3,6 +3,7 @@
 #include "device/FileSizeLimit.h"
 #include "device/ProcessorTestSupport.h"
 #include "library/LibClass.h"
+#include "library/LibraryFileLock.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramName.h"
@@ -89,6 +90,15 @@ protected:
     {
         click(LibClass::loadButton);
         menus.answerLast(item);
+    }
+
+    // The page's timed write, now: the timer's tick, then the write on the store's thread
+    // waited for and its outcome taken in, as the store's asynchronous update does.
+    static void timedWrite(LibClass& on)
+    {
+        on.timerCallback();
+        while (on.defaultLibrary.isWriting())
+            on.defaultLibrary.completeWrite(-1);
     }
 
     static bool overlayShown(const LibClass& on) { return on.inputOverlay != nullptr && on.inputOverlay->isVisible(); }
@@ -752,7 +762,7 @@ TEST_F(LibClassTest, AChangeIsWrittenASecondLaterAndTheCloseWritesOnlyWhatIsLeft
     EXPECT_TRUE(page->isTimerRunning());
     EXPECT_EQ(page->getTimerInterval(), 1000);
     EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(stored)) << "not before the timer";
-    page->timerCallback();
+    timedWrite(*page);
     EXPECT_FALSE(page->isTimerRunning());
     EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entry("Alpha", 1, 1), entry("Gamma", 3, 3) })));
 
@@ -768,7 +778,7 @@ TEST_F(LibClassTest, AChangeIsWrittenASecondLaterAndTheCloseWritesOnlyWhatIsLeft
     EXPECT_TRUE(overlayShown()) << "the question stays";
     EXPECT_TRUE(page->isTimerRunning());
     answer(Answer::cancel);
-    page->timerCallback();
+    timedWrite(*page);
     EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(renamed));
 
     // Nothing left unwritten: the close leaves what another instance wrote since.
@@ -776,6 +786,28 @@ TEST_F(LibClassTest, AChangeIsWrittenASecondLaterAndTheCloseWritesOnlyWhatIsLeft
     libtest::writeFile(file, otherInstanceSaved);
     page.reset();
     EXPECT_EQ(libtest::fileContent(file), otherInstanceSaved);
+}
+
+TEST_F(LibClassTest, AWriteThatFindsAnotherInstanceWritingTriesAgainALittleLater)
+{
+    const auto file = defaultLibraryFile();
+    const auto stored = libtest::libraryImage(entries(3));
+    const auto added = entry("Added", 4, 4);
+    libtest::writeFile(file, stored);
+    page = openPage(*processor);
+    addCurrent(*page, *processor, added);
+    {
+        const LibraryFileLock otherWriter(file, 0);
+        timedWrite(*page);
+        EXPECT_EQ(libtest::fileContent(file), stored);
+        EXPECT_FALSE(overlayShown()) << "nothing failed";
+        EXPECT_FALSE(page->warningLabel.isVisible());
+        EXPECT_TRUE(page->isTimerRunning());
+        EXPECT_EQ(page->getTimerInterval(), 1000);
+    }
+    timedWrite(*page);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entries(3), added })));
+    EXPECT_FALSE(page->defaultLibrary.hasUnwrittenChanges());
 }
 
 TEST_F(LibClassTest, AnEmptiedLibraryIsWrittenEmptyAndOpensEmpty)
@@ -993,13 +1025,13 @@ TEST_F(LibClassTest, AWriteMergingAnotherPagesWorkShowsItAndKeepsTheSelection)
     auto other = openPage(*otherProcessor);
 
     addCurrent(*page, *processor, fromA);
-    page->timerCallback();
+    timedWrite(*page);
     addCurrent(*other, *otherProcessor, fromB);
     const auto bCurrent = [&] {
         const juce::ScopedLock sl(otherProcessor->engine.lock);
         return otherProcessor->engine.programGroup->currentProgram;
     }();
-    other->timerCallback();
+    timedWrite(*other);
 
     EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ stored, fromA, fromB })));
     EXPECT_EQ(other->list->library, joined({ stored, fromA, fromB })) << "B shows A's entry too";
@@ -1024,15 +1056,57 @@ TEST_F(LibClassTest, AFailedWriteIsShownInTheOverlayAndAtCloseAndKeepsTheOldFile
 {
     const auto file = defaultLibraryFile();
     const auto old = libtest::libraryImage(entries(2));
+    const juce::String message = "The library could not be written to \"default_Lib..p5_l\"; the file was left as it was.";
+    libtest::writeFile(file, old);
+    page = openPage(*processor);
+
+    // A change too large for the disk's room: 800 entries, over 100,000 bytes.
+    list().staging = libtest::manyEntries(800);
+    ASSERT_TRUE(list().commitImport(true));
+    {
+        const FileSizeLimit fullDisk(100000);
+        timedWrite(*page);
+    }
+    EXPECT_EQ(question(), message + " ");
+    EXPECT_TRUE(page->warningLabel.isVisible());
+    EXPECT_EQ(page->warningLabel.getText(), message);
+    EXPECT_FALSE(page->isTimerRunning()) << "a failure is tried again at the next change, not every second";
+    answer(Answer::decline);
+
+    // Still failing at the close, beside the library too: told, as the page is gone.
+    {
+        const FileSizeLimit fullDisk(100000);
+        page.reset();
+    }
+    ASSERT_EQ(dialogs.told.size(), 1u);
+    EXPECT_EQ(dialogs.told[0].title, "Library not written");
+    EXPECT_EQ(dialogs.told[0].message, message);
+    EXPECT_EQ(libtest::fileContent(file), old);
+    const auto left = file.getParentDirectory().findChildFiles(juce::File::findFilesAndDirectories, false, "*Lib*");
+    for (const auto& child : left)
+        EXPECT_TRUE(child == file || child == LibraryFileLock::lockFileFor(file)) << "no side or temporary file is left: " << child.getFileName();
+}
+
+TEST_F(LibClassTest, ALibraryThatGoesBadAfterTheLoadIsKeptAndTheAdditionGoesBesideIt)
+{
+    const auto file = defaultLibraryFile();
+    const auto side = file.getSiblingFile("default_Lib (2)..p5_l");
+    const auto stored = libtest::libraryImage(entries(3));
+    const auto current = entry("Lead Sound", 6, 8);
+
+    enum Bad { cutShort, pastTheCap, folderInPlace };
     struct Case
     {
         const char* what;
-        bool fullDisk;
-        juce::String message;
+        Bad bad;
+        bool timedWriteFirst; // the page's own write finds it, while the user is there
+        const char* phrase;
     };
     const Case cases[] = {
-        { "a full disk", true, "The library could not be written to \"default_Lib..p5_l\"; the file was left as it was." },
-        { "a folder in the way", false, "The library was not written: \"default_Lib..p5_l\" is a folder." },
+        { "cut short, found at the close", cutShort, false, "is damaged and was not read" },
+        { "grown past the cap, found at the close", pastTheCap, false, "is larger than 16 MB and was not read" },
+        { "a folder in its place, found at the close", folderInPlace, false, "is a folder and was not read" },
+        { "cut short, found by the timed write", cutShort, true, "is damaged and was not read" },
     };
     for (const auto& c : cases)
     {
@@ -1040,44 +1114,64 @@ TEST_F(LibClassTest, AFailedWriteIsShownInTheOverlayAndAtCloseAndKeepsTheOldFile
         page.reset();
         settingsFolder().deleteRecursively();
         dialogs.told.clear();
-        libtest::writeFile(file, old);
+        libtest::writeFile(file, stored);
         page = openPage(*processor);
+        ASSERT_EQ(list().entryTotal(), 3);
 
-        // A change too large for the disk's room: 800 entries, over 100,000 bytes.
-        list().staging = libtest::manyEntries(800);
-        ASSERT_TRUE(list().commitImport(true));
-        if (! c.fullDisk)
+        if (c.bad == folderInPlace)
         {
-            file.deleteFile();
-            file.createDirectory();
-        }
-        {
-            std::unique_ptr<FileSizeLimit> limit(c.fullDisk ? new FileSizeLimit(100000) : nullptr);
-            page->timerCallback();
-        }
-        EXPECT_EQ(question(), c.message + " ");
-        EXPECT_TRUE(page->warningLabel.isVisible());
-        EXPECT_EQ(page->warningLabel.getText(), c.message);
-        answer(Answer::decline);
-
-        // Still failing at the close: told, as the page is gone.
-        {
-            std::unique_ptr<FileSizeLimit> limit(c.fullDisk ? new FileSizeLimit(100000) : nullptr);
-            page.reset();
-        }
-        ASSERT_EQ(dialogs.told.size(), 1u);
-        EXPECT_EQ(dialogs.told[0].title, "Library not written");
-        EXPECT_EQ(dialogs.told[0].message, c.message);
-        if (c.fullDisk)
-        {
-            EXPECT_EQ(libtest::fileContent(file), old);
+            ASSERT_TRUE(file.deleteFile());
+            ASSERT_TRUE(file.createDirectory());
         }
         else
         {
-            EXPECT_TRUE(file.isDirectory());
+            libtest::writeFile(file, ByteArray(stored.begin(), stored.end() - 20));
         }
-        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1)
-            << "no side or temporary file is left";
+        if (c.bad == pastTheCap)
+        {
+            ASSERT_EQ(::truncate(file.getFullPathName().toRawUTF8(), (off_t) LibraryFile::maxFileSize + 1), 0);
+        }
+        const auto badContent = c.bad == folderInPlace ? ByteArray() : libtest::fileContent(file);
+
+        addCurrent(*page, *processor, current);
+        const auto pageLibrary = list().library;
+        const juce::String why = "\"default_Lib..p5_l\" " + juce::String(c.phrase);
+        if (c.timedWriteFirst)
+        {
+            // Said in the overlay and the warning line, as at a load that could not read it.
+            timedWrite(*page);
+            EXPECT_EQ(question(), why + "; changes go to \"default_Lib (2)..p5_l\". ");
+            EXPECT_TRUE(page->warningLabel.getText().contains("\"default_Lib (2)..p5_l\""));
+            EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(pageLibrary));
+            answer(Answer::decline);
+        }
+        page.reset();
+
+        EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(pageLibrary)) << "the addition beside it";
+        if (c.bad == folderInPlace)
+            EXPECT_TRUE(file.isDirectory());
+        else if (c.bad == pastTheCap)
+            EXPECT_EQ(file.getSize(), LibraryFile::maxFileSize + 1);
+        else
+            EXPECT_EQ(libtest::fileContent(file), badContent) << "the old file as it was";
+
+        if (c.timedWriteFirst)
+        {
+            EXPECT_TRUE(dialogs.told.empty()) << "the user was told on the page";
+            continue;
+        }
+        ASSERT_EQ(dialogs.told.size(), 1u);
+        EXPECT_EQ(dialogs.told[0].message, why + "; the changes are in \"default_Lib (2)..p5_l\".");
+
+        // The page may have gone unseen: the next opening names the side file.
+        if (c.bad == folderInPlace)
+        {
+            ASSERT_TRUE(file.deleteRecursively());
+        }
+        libtest::writeFile(file, stored);
+        page = openPage(*processor);
+        EXPECT_EQ(question(), "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" (it "
+                                  + juce::String(c.phrase) + "); they are in \"default_Lib (2)..p5_l\". ");
     }
 }
 

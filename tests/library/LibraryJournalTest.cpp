@@ -49,7 +49,12 @@ TEST(LibraryJournal, ChangesAreMadeOnAnotherLibraryWhereTheyStillApply)
     const Case cases[] = {
         { "nothing changed", "ABC", {}, library("ABC") },
         { "an addition is appended", "ABC", { { '+', 'D' } }, library("ABCD") },
-        { "an addition already there is not repeated", "ABC", { { '+', 'B' } }, library("ABC") },
+        // The page holds the repeat (an append import makes no duplicate test): so does the file.
+        { "an addition already there is added again", "ABC", { { '+', 'B' } }, library("ABCB") },
+        { "three equal additions stay three", "AX", { { '+', 'D' }, { '+', 'D' }, { '+', 'D' } }, library("AXDDD") },
+        { "of three repeats, two removed: the first two", "DADBD", { { '-', 'D' }, { '-', 'D' } }, library("ABD") },
+        { "a renamed repeat, then one removed: the first still unrenamed", "DD", { { '~', 'D' }, { '-', 'D' } },
+          joined({ renamedOf('D') }) },
         { "a removal", "ABC", { { '-', 'B' } }, library("AC") },
         { "a removal of an entry gone meanwhile", "AC", { { '-', 'B' } }, library("AC") },
         { "a rename keeps the place", "ABC", { { '~', 'B' } }, joined({ e('A'), renamedOf('B'), e('C') }) },
@@ -100,4 +105,21 @@ TEST(LibraryJournal, ARenameThatChangesNoByteIsNoChangeAndClearForgetsAll)
     journal.clear();
     EXPECT_TRUE(journal.isEmpty());
     EXPECT_EQ(journal.applyTo(library("AB")), library("AB"));
+}
+
+TEST(LibraryJournal, AnEarlierJournalPutInFrontComesFirst)
+{
+    LibraryJournal earlier, later;
+    earlier.added(e('D').data());
+    earlier.renamed(e('A').data(), renamedOf('A').data());
+    later.removed(e('D').data());
+    later.added(e('E').data());
+    later.prepend(std::move(earlier));
+    EXPECT_TRUE(earlier.isEmpty());
+    EXPECT_EQ(later.size(), 4u);
+    EXPECT_EQ(later.applyTo(library("AB")), joined({ renamedOf('A'), e('B'), e('E') }));
+
+    LibraryJournal nothingEarlier;
+    later.prepend(std::move(nothingEarlier));
+    EXPECT_EQ(later.size(), 4u);
 }
