@@ -220,6 +220,12 @@ void LibClass::paint(juce::Graphics& g)
     g.fillRect(0, 4, getWidth(), 2);
 }
 
+bool LibClass::keyPressed(const juce::KeyPress& key)
+{
+    const bool covered = inputOverlay != nullptr && inputOverlay->isVisible();
+    return covered && (key.isKeyCode(juce::KeyPress::upKey) || key.isKeyCode(juce::KeyPress::downKey));
+}
+
 void LibClass::resized()
 {
     const int w = getWidth();

@@ -98,6 +98,10 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // While a question covers the list, Up and Down are used here and do nothing: the list beneath
+    // keeps the selection that the question is about (DELETE's question deletes the entry
+    // selected when it is answered). Every other key goes on to the library window's key commands.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void textMsgConfirmed(int code, int id) override;
     void textMsgDeclined(int code, int id) override;

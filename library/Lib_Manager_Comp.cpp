@@ -150,6 +150,33 @@ bool Lib_Manager_Comp::keyCommand(juce::int32, juce::int32 keyCode, bool, bool, 
     return true;
 }
 
+KeyPlayClass* Lib_Manager_Comp::keyBarForPassedKeys() const
+{
+    if (keyBar == nullptr)
+        return nullptr;
+    // A key bar with the focus has offered the key already, unless a modal component keeps keys
+    // from it.
+    if (keyBar->hasKeyboardFocus(false) && ! keyBar->isCurrentlyBlockedByAnotherModalComponent())
+        return nullptr;
+    // A modal component outside this content (a menu, the main window's progress or message box)
+    // keeps its keys: nothing else happens meanwhile.
+    if (isCurrentlyBlockedByAnotherModalComponent())
+        return nullptr;
+    return keyBar.get();
+}
+
+bool Lib_Manager_Comp::keyPressed(const juce::KeyPress& key)
+{
+    auto* bar = keyBarForPassedKeys();
+    return bar != nullptr && bar->keyPressed(key);
+}
+
+bool Lib_Manager_Comp::keyStateChanged(bool isKeyDown)
+{
+    auto* bar = keyBarForPassedKeys();
+    return bar != nullptr && bar->keyStateChanged(isKeyDown);
+}
+
 //==============================================================================
 
 void Lib_Manager_Comp::mouseMove(const juce::MouseEvent& event)

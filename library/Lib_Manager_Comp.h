@@ -57,6 +57,16 @@ public:
     void libButMouseEnter(LibBut* button, int id) override;
     void libButMouseExit(LibBut* button, int id) override;
 
+    // A key that the component holding the keyboard focus in this window does not use (the preset
+    // list or the library list after a press on a row, a page or its overlay, or wherever the
+    // focus went when an overlay was hidden) comes up here, as the platform passes keys on: the
+    // key bar offers it to its listeners with the shown page's sender id, as if the key bar had
+    // the focus. A key bar that has the focus has offered its keys already, and a modal component
+    // elsewhere keeps its own.
+    bool keyPressed(const juce::KeyPress& key) override;
+    // The key bar hears the key state change too, so the computer-key player ends its notes.
+    bool keyStateChanged(bool isKeyDown) override;
+
     // Escape asks to close the window; no other key is used here.
     bool keyCommand(juce::int32 senderId, juce::int32 keyCode, bool shift, bool alt, bool command, bool ctrl) override;
     void spareCallback() override {}
@@ -86,6 +96,9 @@ public:
 
 private:
     static void hidePage(juce::Component* page);
+    // The key bar, when a key that came up from another component of the window is to be offered
+    // through it (see keyPressed); null when not.
+    KeyPlayClass* keyBarForPassedKeys() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Lib_Manager_Comp)
 };

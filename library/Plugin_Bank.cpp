@@ -97,6 +97,13 @@ void Plugin_Bank::resized()
     updateBankButtons();
 }
 
+bool Plugin_Bank::keyPressed(const juce::KeyPress& key)
+{
+    const bool covered = (inputOverlay != nullptr && inputOverlay->isVisible())
+                         || (importDialog != nullptr && importDialog->isVisible());
+    return covered && (key.isKeyCode(juce::KeyPress::upKey) || key.isKeyCode(juce::KeyPress::downKey));
+}
+
 void Plugin_Bank::updateBankButtons()
 {
     const bool hasRows = list->rowCount > 0;

@@ -66,6 +66,10 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // While the import dialog or a question covers the list, Up and Down are used here and do
+    // nothing: the list beneath keeps the selection (and the current program) that the question
+    // was asked about. Every other key goes on to the library window's key commands.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void textMsgConfirmed(int code, int id) override;
     void textMsgDeclined(int code, int id) override;

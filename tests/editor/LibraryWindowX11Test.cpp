@@ -1,15 +1,20 @@
 // The library window as a real X11 window on a virtual display: opened by the main editor, moved
 // by a real drag of its title strip, hidden by a real Escape, opened again as the same window,
-// and gone from the X server when the main editor goes with the window open. Everything else
-// about the window is tested without a display (MainCompLibraryTest, Lib_Manager_CompTest).
+// and gone from the X server when the main editor goes with the window open; and its keys after
+// real presses on the rows of both pages' lists and after their overlays close. Everything else
+// about the window is tested without a display (MainCompLibraryTest, Lib_Manager_CompTest,
+// MainCompKeysTest).
 //
-// The test starts this program again under xvfb-run with only this test selected; that child
-// opens the windows and sends the events (xdotool) and reads the server's view (xwininfo, xprop).
+// Each test starts this program again under xvfb-run with only itself selected; that child opens
+// the windows and sends the events (xdotool) and reads the server's view (xwininfo, xprop).
 
 #include "VirtualDisplayEditorTest.h"
 
+#include "library/LibClass.h"
+#include "library/LibraryTestSupport.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
+#include "library/Plugin_Bank.h"
 
 namespace
 {
@@ -45,6 +50,24 @@ class LibraryWindowX11 : public VirtualDisplayEditorTest
 {
 protected:
     LibraryWindowX11() : VirtualDisplayEditorTest(childVariable) {}
+
+    // A real click at a point of a component of the window.
+    static void clickOn(juce::Component& component, juce::Point<int> local)
+    {
+        const auto p = component.localPointToGlobal(local);
+        xdotool("mousemove " + juce::String(p.x) + " " + juce::String(p.y) + " click 1");
+    }
+
+    // Opens the library window as F5 does and waits until it is on the screen.
+    Lib_Manager_Win& openLibraryWindow()
+    {
+        main->openPresetManager();
+        MessagePump::runFor(500);
+        auto* window = main->libraryWindow();
+        if (window == nullptr || window->content == nullptr || ! window->isShowing())
+            throw std::runtime_error("the library window did not open");
+        return *window;
+    }
 };
 } // namespace
 
@@ -109,4 +132,82 @@ TEST_F(LibraryWindowX11, TheRealWindowOpensMovesHidesReopensAndGoesWithTheEditor
     main.reset();
     MessagePump::runFor(300);
     EXPECT_FALSE(serverView(reopenedId).exists);
+}
+
+TEST_F(LibraryWindowX11, DownUpAndEscapeWorkAfterAPressOnARowAndAfterAnOverlayCloses)
+{
+    if (VirtualDisplay::ranCurrentTestInChild(childVariable, 1920, 1080))
+        return;
+
+    ASSERT_TRUE(displayReady);
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(3)));
+    engine().hostProgramIndex = 5;
+
+    // Opened by F5 with the import dialog, whose name field has the keys: it keeps the arrows.
+    auto& window = openLibraryWindow();
+    auto& content = *window.content;
+    auto& bank = *content.presetBankPage;
+    auto& presets = *bank.list;
+    ASSERT_NE(bank.importDialog, nullptr);
+    ASSERT_TRUE(bank.importDialog->isShowing());
+    clickOn(bank.importDialog->nameField, { 10, 10 });
+    ASSERT_TRUE(bank.importDialog->nameField.hasKeyboardFocus(false));
+    xdotool("key Down");
+    EXPECT_EQ(presets.selectedRow, 5);
+
+    // CANCEL, then Down, Up and Escape: the selection moves and the window closes.
+    clickOn(bank.importDialog->cancelButton, { 20, 10 });
+    ASSERT_FALSE(bank.importDialog->isVisible());
+    xdotool("key Down");
+    EXPECT_EQ(presets.selectedRow, 6);
+    EXPECT_EQ(engine().hostProgramIndex.load(), 6);
+    xdotool("key Up");
+    xdotool("key Up");
+    EXPECT_EQ(presets.selectedRow, 4);
+    xdotool("key Escape");
+    EXPECT_FALSE(window.isVisible());
+
+    // Opened again (the import dialog with it): CANCEL, a press on a row, Down and Escape.
+    openLibraryWindow();
+    clickOn(bank.importDialog->cancelButton, { 20, 10 });
+    // The third row in view.
+    const int pressedRow = presets.scroll.firstVisibleRow + 2;
+    clickOn(presets, { 100, 2 * presets.rowHeight + 10 });
+    ASSERT_EQ(presets.selectedRow, pressedRow);
+    xdotool("key Down");
+    EXPECT_EQ(presets.selectedRow, pressedRow + 1);
+    xdotool("key Escape");
+    EXPECT_FALSE(window.isVisible());
+
+    // The LIBRARY page: a press on a row of its list, then the arrows and Escape.
+    openLibraryWindow();
+    clickOn(*content.tabs[Lib_Manager_Comp::libraryTab], { 20, 10 });
+    ASSERT_NE(content.libraryPage, nullptr);
+    auto& page = *content.libraryPage;
+    auto& library = *page.list;
+    ASSERT_EQ(library.rowCount, 3);
+    clickOn(library, { 100, 10 });
+    ASSERT_EQ(library.selectedRow, 0);
+    xdotool("key Down");
+    xdotool("key Down");
+    EXPECT_EQ(library.selectedRow, 2);
+    xdotool("key Up");
+    EXPECT_EQ(library.selectedRow, 1);
+
+    // Its question overlay: RENAME's field takes what is typed and keeps the arrows; after CANCEL
+    // the list has the keys again.
+    clickOn(*page.buttons[LibClass::renameButton], { 20, 10 });
+    auto& field = page.inputOverlay->textField;
+    ASSERT_TRUE(field.hasKeyboardFocus(false));
+    field.setText({}, false);
+    xdotool("type --delay 40 Pad");
+    EXPECT_EQ(field.getText(), juce::String("Pad"));
+    xdotool("key Down");
+    EXPECT_EQ(library.selectedRow, 1);
+    clickOn(page.inputOverlay->cancelButton, { 20, 10 });
+    ASSERT_FALSE(page.inputOverlay->isVisible());
+    xdotool("key Down");
+    EXPECT_EQ(library.selectedRow, 2);
+    xdotool("key Escape");
+    EXPECT_FALSE(window.isVisible());
 }

@@ -408,4 +408,104 @@ TEST_F(MainCompKeys, KeysReachTheOverlayThatHoldsTheFocus)
 
     screen.removeChildComponent(main.get());
 }
+TEST_F(MainCompKeys, KeysReachTheLibraryWindowsKeyCommandsFromItsListsAndOverlays)
+{
+    // The library window inside a window that counts as on screen; the keys go where the platform
+    // sends them, as in KeysReachTheOverlayThatHoldsTheFocus.
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(3)));
+    engine().hostProgramIndex = 5;
+    main->openPresetManager();
+    auto* window = main->libraryWindow();
+    ASSERT_NE(window, nullptr);
+    OnScreenWindow screen(Lib_Manager_Comp::contentWidth, Lib_Manager_Comp::contentHeight);
+    screen.addAndMakeVisible(*window);
+    window->setTopLeftPosition(0, 0);
+    const auto clickOn = [&screen](juce::Component& c, juce::Point<int> at) {
+        screen.clickAt(screen.getLocalPoint(&c, at));
+        MessagePump::dispatchPending();
+    };
+    const auto press = [&screen](const juce::KeyPress& key) {
+        const bool used = screen.pressKey(key);
+        MessagePump::dispatchPending();
+        return used;
+    };
+    const auto windowShown = [this] { return main->libManagerWin->isVisible(); };
+    const juce::KeyPress up(juce::KeyPress::upKey), down(juce::KeyPress::downKey), escape(juce::KeyPress::escapeKey);
+
+    // Opened on screen, the import dialog's field has the keys and keeps the arrows.
+    main->openPresetManager();
+    auto& content = libraryContent();
+    auto& bank = *content.presetBankPage;
+    auto& presets = *bank.list;
+    ASSERT_TRUE(bank.importDialog->nameField.hasKeyboardFocus(false));
+    EXPECT_TRUE(press(down));
+    EXPECT_EQ(presets.selectedRow, 5);
+
+    // CANCEL, then Down, Up and Escape: the selection moves and the window hides.
+    clickOn(bank.importDialog->cancelButton, { 20, 10 });
+    ASSERT_FALSE(bank.importDialog->isVisible());
+    EXPECT_TRUE(press(down));
+    EXPECT_EQ(presets.selectedRow, 6);
+    EXPECT_EQ(engine().hostProgramIndex.load(), 6) << "the preset is selected as by a press";
+    EXPECT_TRUE(press(up));
+    EXPECT_TRUE(press(up));
+    EXPECT_EQ(presets.selectedRow, 4);
+    EXPECT_TRUE(press(escape));
+    EXPECT_FALSE(windowShown());
+
+    // A press on a row, then Down and Escape.
+    main->openPresetManager();
+    ASSERT_TRUE(windowShown());
+    clickOn(bank.importDialog->cancelButton, { 20, 10 });
+    // The third row in view.
+    const int pressedRow = presets.scroll.firstVisibleRow + 2;
+    clickOn(presets, { 100, 2 * presets.rowHeight + 10 });
+    ASSERT_EQ(presets.selectedRow, pressedRow);
+    EXPECT_TRUE(press(down));
+    EXPECT_EQ(presets.selectedRow, pressedRow + 1);
+    EXPECT_TRUE(press(escape));
+    EXPECT_FALSE(windowShown());
+
+    // The LIBRARY page: a press on a row of its list, then the arrows and Escape.
+    main->openPresetManager();
+    clickOn(*content.tabs[Lib_Manager_Comp::libraryTab], { 20, 10 });
+    ASSERT_NE(content.libraryPage, nullptr);
+    auto& page = *content.libraryPage;
+    auto& library = *page.list;
+    ASSERT_EQ(library.rowCount, 3);
+    clickOn(library, { 100, 10 });
+    ASSERT_EQ(library.selectedRow, 0);
+    EXPECT_TRUE(press(down));
+    EXPECT_TRUE(press(down));
+    EXPECT_EQ(library.selectedRow, 2);
+    EXPECT_TRUE(press(up));
+    EXPECT_EQ(library.selectedRow, 1);
+    EXPECT_EQ(presets.selectedRow, pressedRow + 1) << "the hidden page's list stays";
+    EXPECT_TRUE(press(escape));
+    EXPECT_FALSE(windowShown());
+
+    // Its question overlay: RENAME's field keeps the arrows; after CANCEL the list has them again.
+    main->openPresetManager();
+    ASSERT_TRUE(page.isShowing());
+    clickOn(*page.buttons[LibClass::renameButton], { 20, 10 });
+    ASSERT_TRUE(page.inputOverlay->textField.hasKeyboardFocus(false));
+    EXPECT_TRUE(press(down));
+    EXPECT_EQ(library.selectedRow, 1);
+    clickOn(page.inputOverlay->cancelButton, { 20, 10 });
+    EXPECT_TRUE(press(down));
+    EXPECT_EQ(library.selectedRow, 2);
+
+    // DELETE's question: the arrows leave the entry it names selected; Escape hides the window.
+    clickOn(*page.buttons[LibClass::deleteButton], { 20, 10 });
+    ASSERT_TRUE(page.inputOverlay->isVisible());
+    EXPECT_TRUE(press(up));
+    EXPECT_EQ(library.selectedRow, 2);
+    clickOn(page.inputOverlay->confirmButton, { 20, 10 });
+    EXPECT_EQ(library.entryTotal(), 2);
+    EXPECT_EQ(library.library, libtest::joined({ libtest::entryAt(libtest::entries(3), 0), libtest::entryAt(libtest::entries(3), 1) }));
+    EXPECT_TRUE(press(escape));
+    EXPECT_FALSE(windowShown());
+
+    screen.removeChildComponent(window);
+}
 } // namespace

@@ -1,11 +1,15 @@
 #include "LibraryTestSupport.h"
+#include "controls/OnScreenWindow.h"
 #include "controls/WidgetPainting.h"
 #include "device/ProcessorTestSupport.h"
+#include "device/SettingsBlock.h"
 #include "library/LibClass.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/LibraryFile.h"
 #include "library/Plugin_Bank.h"
 #include "library/WindowMover.h"
+#include "support/FakeKeyDownQuery.h"
+#include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 
 #include <vector>
@@ -30,6 +34,34 @@ struct CloseRecorder : winToolListener
     std::vector<WinMovCan*> sources;
     std::vector<int> codes;
 };
+
+// Stands in for the main editor on the key bar: records each key offered, with the sender id, and
+// takes Up, Down and Escape as the editor's key commands do.
+struct KeyRecorder : KeyPlayListener
+{
+    struct Heard
+    {
+        int senderId, keyCode;
+        bool operator==(const Heard& other) const { return senderId == other.senderId && keyCode == other.keyCode; }
+    };
+
+    bool keyCommand(juce::int32 senderId, juce::int32 keyCode, bool, bool, bool, bool) override
+    {
+        heard.push_back({ senderId, keyCode });
+        return keyCode == 27 || keyCode == 30 || keyCode == 31;
+    }
+    void spareCallback() override {}
+    void keyBarMouseDown(juce::int32, juce::int32) override {}
+    void keyBarMouseUp(juce::int32, juce::int32) override {}
+    void keyBarMouseDrag(juce::int32, juce::int32) override {}
+
+    std::vector<Heard> heard;
+};
+
+void PrintTo(const KeyRecorder::Heard& h, std::ostream* out)
+{
+    *out << "(" << h.senderId << ", " << h.keyCode << ")";
+}
 
 // The library window's content on a real processor, without a desktop window.
 class Lib_Manager_CompTest : public ProcessorTest
@@ -234,3 +266,149 @@ TEST_F(Lib_Manager_CompTest, PaintsTheBackgroundTitleStripAndTitle)
     EXPECT_GT(lit, 50);
 }
 } // namespace
+
+TEST_F(Lib_Manager_CompTest, KeysThatTheFocusedListOrOverlayDoesNotUseReachTheKeyBarWithTheShownPagesSenderId)
+{
+    // The keys go where the platform sends them: to the component with the keyboard focus, and up
+    // from it when it does not use them.
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(3)));
+    auto& comp = build();
+    OnScreenWindow screen(Lib_Manager_Comp::contentWidth, Lib_Manager_Comp::contentHeight);
+    screen.addAndMakeVisible(comp);
+    KeyRecorder keys;
+    comp.keyBar->addListener(&keys);
+    using Heard = std::vector<KeyRecorder::Heard>;
+
+    const auto clickOn = [&screen](juce::Component& c, juce::Point<int> at) {
+        screen.clickAt(screen.getLocalPoint(&c, at));
+        MessagePump::dispatchPending();
+    };
+    const auto clickButton = [&clickOn](LibBut& button) { clickOn(button, { 20, 10 }); };
+    // What a key press reached: the key bar's listeners and the close requests.
+    const auto press = [&](const juce::KeyPress& key) {
+        keys.heard.clear();
+        closes.codes.clear();
+        screen.pressKey(key);
+        MessagePump::dispatchPending();
+        return keys.heard;
+    };
+    const juce::KeyPress up(juce::KeyPress::upKey), down(juce::KeyPress::downKey), escape(juce::KeyPress::escapeKey),
+        f6(juce::KeyPress::F6Key), letterQ('q', 0, 'q');
+
+    // PRESET BANK: a press on a row gives the list the focus; the keys it does not use reach the
+    // key bar's listeners with 111, each once, and Escape asks to close the window.
+    auto& bank = *comp.presetBankPage;
+    auto& presets = *bank.list;
+    clickOn(presets, { 100, 2 * presets.rowHeight + 10 });
+    ASSERT_EQ(presets.selectedRow, 2);
+    ASSERT_TRUE(presets.hasKeyboardFocus(false));
+    EXPECT_EQ(press(down), (Heard { { 111, 31 } }));
+    EXPECT_EQ(press(up), (Heard { { 111, 30 } }));
+    EXPECT_EQ(press(escape), (Heard { { 111, 27 } }));
+    EXPECT_EQ(closes.codes, std::vector<int> { 122 });
+
+    // The key bar with the focus offers its keys once, not again from the window.
+    comp.keyBar->grabKeyboardFocus();
+    EXPECT_EQ(press(down), (Heard { { 111, 31 } }));
+
+    // The import dialog: its name field takes the focus and keeps what it uses (typing, the
+    // arrows, Escape); a key it does not use goes on.
+    clickButton(*bank.buttons[Plugin_Bank::setCurrentButton]);
+    ASSERT_TRUE(bank.importDialog->isVisible());
+    auto& nameField = bank.importDialog->nameField;
+    ASSERT_TRUE(nameField.hasKeyboardFocus(false));
+    EXPECT_EQ(press(letterQ), Heard {});
+    EXPECT_TRUE(nameField.getText().containsChar('q'));
+    EXPECT_EQ(press(down), Heard {});
+    EXPECT_EQ(press(escape), Heard {});
+    EXPECT_TRUE(closes.codes.empty());
+    EXPECT_EQ(press(f6), (Heard { { 111, 205 } }));
+
+    // CANCEL: the focus goes back to the list, whose keys reach the key bar again.
+    clickButton(bank.importDialog->cancelButton);
+    ASSERT_FALSE(bank.importDialog->isVisible());
+    EXPECT_TRUE(presets.hasKeyboardFocus(false));
+    EXPECT_EQ(press(down), (Heard { { 111, 31 } }));
+    EXPECT_EQ(press(escape), (Heard { { 111, 27 } }));
+    EXPECT_EQ(closes.codes, std::vector<int> { 122 });
+
+    // RENAME's question: the field keeps its keys; CANCEL gives the keys back to the list.
+    clickButton(*bank.buttons[Plugin_Bank::renameButton]);
+    ASSERT_TRUE(bank.inputOverlay->isVisible());
+    ASSERT_TRUE(bank.inputOverlay->textField.hasKeyboardFocus(false));
+    EXPECT_EQ(press(up), Heard {});
+    EXPECT_EQ(press(escape), Heard {});
+    clickButton(bank.inputOverlay->cancelButton);
+    ASSERT_FALSE(bank.inputOverlay->isVisible());
+    EXPECT_TRUE(presets.hasKeyboardFocus(false));
+    EXPECT_EQ(press(up), (Heard { { 111, 30 } }));
+
+    // A notice over the list (no field): the list beneath keeps its row, the other keys go on.
+    bank.showNotice("A notice");
+    ASSERT_TRUE(bank.inputOverlay->isVisible());
+    EXPECT_TRUE(screen.pressKey(down)) << "used by the page";
+    EXPECT_EQ(press(down), Heard {});
+    EXPECT_EQ(press(escape), (Heard { { 111, 27 } }));
+    clickButton(bank.inputOverlay->confirmButton);
+    ASSERT_FALSE(bank.inputOverlay->isVisible());
+    EXPECT_EQ(press(down), (Heard { { 111, 31 } }));
+
+    // LIBRARY: the same with 110, from its list and its question overlay.
+    clickButton(*comp.tabs[Lib_Manager_Comp::libraryTab]);
+    ASSERT_NE(comp.libraryPage, nullptr);
+    auto& page = *comp.libraryPage;
+    auto& library = *page.list;
+    ASSERT_EQ(library.rowCount, 3);
+    // The hidden page's focus went to the key bar.
+    EXPECT_TRUE(comp.keyBar->hasKeyboardFocus(false));
+    EXPECT_EQ(press(down), (Heard { { 110, 31 } }));
+    clickOn(library, { 100, library.rowHeight + 10 });
+    ASSERT_EQ(library.selectedRow, 1);
+    ASSERT_TRUE(library.hasKeyboardFocus(false));
+    EXPECT_EQ(press(down), (Heard { { 110, 31 } }));
+    EXPECT_EQ(press(up), (Heard { { 110, 30 } }));
+    EXPECT_EQ(press(escape), (Heard { { 110, 27 } }));
+    EXPECT_EQ(closes.codes, std::vector<int> { 122 });
+
+    clickButton(*page.buttons[LibClass::renameButton]);
+    ASSERT_TRUE(page.inputOverlay->isVisible());
+    auto& renameField = page.inputOverlay->textField;
+    ASSERT_TRUE(renameField.hasKeyboardFocus(false));
+    EXPECT_EQ(press(letterQ), Heard {});
+    EXPECT_EQ(press(down), Heard {});
+    EXPECT_EQ(press(escape), Heard {});
+    EXPECT_EQ(press(f6), (Heard { { 110, 205 } }));
+    clickButton(page.inputOverlay->cancelButton);
+    ASSERT_FALSE(page.inputOverlay->isVisible());
+    EXPECT_TRUE(library.hasKeyboardFocus(false));
+    EXPECT_EQ(press(down), (Heard { { 110, 31 } }));
+
+    // DELETE's question: the list beneath keeps the row the question names until it is answered.
+    clickButton(*page.buttons[LibClass::deleteButton]);
+    ASSERT_TRUE(page.inputOverlay->isVisible());
+    ASSERT_FALSE(page.inputOverlay->textField.isVisible());
+    EXPECT_EQ(press(down), Heard {});
+    EXPECT_EQ(press(up), Heard {});
+    EXPECT_EQ(press(escape), (Heard { { 110, 27 } }));
+    clickButton(page.inputOverlay->cancelButton);
+    ASSERT_FALSE(page.inputOverlay->isVisible());
+    EXPECT_EQ(library.entryTotal(), 3);
+    EXPECT_EQ(press(up), (Heard { { 110, 30 } }));
+
+    // The key state reaches the key bar too: the computer-key player ends the note of a key let go.
+    auto keyboard = std::make_shared<FakeKeyDownQuery>();
+    engine().keyPlayer.keyDown = keyboard;
+    connect();
+    engine().settings.setByte(SettingsBlock::computerKeysOn, 1);
+    ASSERT_TRUE(library.hasKeyboardFocus(false));
+    keyboard->press('X');
+    EXPECT_TRUE(screen.pressKey(juce::KeyPress('X', juce::ModifierKeys::shiftModifier, 'X')));
+    ASSERT_EQ(device->sentBytes().size(), 1u) << "the note";
+    EXPECT_EQ(device->sentBytes()[0][0] & 0xf0, 0x90);
+    keyboard->release('X');
+    EXPECT_TRUE(screen.getPeer()->handleKeyUpOrDown(false));
+    ASSERT_EQ(device->sentBytes().size(), 2u) << "its end";
+    EXPECT_EQ(device->sentBytes()[1][0] & 0xf0, 0x80);
+
+    screen.removeChildComponent(&comp);
+}
