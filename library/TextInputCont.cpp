@@ -113,7 +113,11 @@ void TextInputCont::resized()
         categoryBox.setWidth(280);
         buttonY = 136;
     }
-    messageLabel.setBounds(20, 24, w - 40, 30);
+    // A notice too long for one line (one that names two files) takes a second line, free when no
+    // text field is shown, rather than being cut off where it says the most.
+    const bool secondLine = ! textField.isVisible()
+                            && messageLabel.getFont().getStringWidthFloat(messageLabel.getText()) > (float) (w - 40);
+    messageLabel.setBounds(20, 24, w - 40, secondLine ? 60 : 30);
 
     const int x = noButton.isVisible() ? (w - 340) / 2 : (w - 220) / 2;
     confirmButton.setBounds(x, buttonY, 100, 34);

@@ -139,6 +139,33 @@ TEST(TextInputCont, LaysItsPartsOutByWidthButtonsAndChooser)
     }
 }
 
+TEST(TextInputCont, ANoticeTooLongForOneLineTakesASecondOneWhereNoFieldIsShown)
+{
+    const juce::String longNotice = "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" "
+                                    "(it was being written by another instance); they are in \"default_Lib (2)..p5_l\".";
+    struct Case
+    {
+        const char* what;
+        juce::String message;
+        bool withField;
+        int height;
+    };
+    const Case cases[] = {
+        { "a short notice", "Delete Program?", false, 30 },
+        { "a long notice", longNotice, false, 60 },
+        { "a long question above its field: the field keeps its place", longNotice, true, 30 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TextInputCont overlay;
+        overlay.setSize(1000, 528);
+        overlay.textField.setVisible(c.withField);
+        overlay.show(c.message, "", "", "", "OK", -1, 0, 0);
+        EXPECT_EQ(overlay.messageLabel.getBounds(), juce::Rectangle<int>(20, 24, 960, c.height));
+    }
+}
+
 TEST(TextInputCont, ShowReplacesTheQuestion)
 {
     TextInputCont overlay;

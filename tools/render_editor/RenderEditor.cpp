@@ -170,7 +170,8 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
 // the first two factory groups, one row selected); "presets-replace" and "library-replace" show
 // the question before a save replaces a file; "damaged": the default library cut off, with the
 // notice the page gives at its load; "damaged-noticed": the same once the notice was answered,
-// with the warning line.
+// with the warning line; "went-bad": a whole library cut off after the load, found by the write
+// after an addition; "noted": the opening after a close that had to put its changes aside.
 juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::StringArray& arguments)
 {
     const juce::String page = arguments.size() > 0 ? arguments[0] : juce::String("presets");
@@ -184,6 +185,26 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
         content.showLibraryPage();
         if (page == "damaged-noticed")
             content.libraryPage->textMsgDeclined(LibClass::noticeCode, 0);
+    }
+    else if (page == "went-bad" || page == "noted")
+    {
+        auto image = LibraryFile::image(processor.engine.groups[5]->data);
+        writeBlockToFile(image, defaultLibraryFile());
+        if (page == "noted")
+            DefaultLibraryStore::noteFileFor(defaultLibraryFile())
+                .replaceWithText("The changes made when the library window last closed could not go into \"default_Lib..p5_l\" "
+                                 "(it was being written by another instance); they are in \"default_Lib (2)..p5_l\".\n");
+        content.showLibraryPage();
+        if (page == "went-bad")
+        {
+            auto& library = *content.libraryPage;
+            image.setSize(image.getSize() - 60);
+            writeBlockToFile(image, defaultLibraryFile());
+            library.list->addProgramEntry("New Pad", processor.engine.groups[0]->data);
+            library.timerCallback();
+            while (library.defaultLibrary.isWriting())
+                library.defaultLibrary.completeWrite(-1);
+        }
     }
     else if (page.startsWith("library"))
     {
@@ -232,7 +253,7 @@ int usage()
 {
     std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
                  "  window:         more = width height [main|banks|about|envelopes|write|find|midi|replace|save-failed]\n"
-                 "  library-window: more = [presets|library|presets-replace|library-replace|damaged|damaged-noticed]\n  what:";
+                 "  library-window: more = [presets|library|presets-replace|library-replace|damaged|damaged-noticed|went-bad|noted]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";
