@@ -4,6 +4,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/file.h>
@@ -212,26 +213,42 @@ bool AtomicFileReplacement::commit()
 //==============================================================================
 int AtomicFileReplacement::removeLeftovers(const juce::File& file)
 {
-    const auto target = followLinks(file);
-    const auto folder = target.getParentDirectory();
-    const auto fileName = target.getFileName();
-    if (target == juce::File() || fileName.isEmpty())
-        return 0;
+    return removeLeftovers(juce::Array<juce::File> { file });
+}
+
+int AtomicFileReplacement::removeLeftovers(const juce::Array<juce::File>& files)
+{
+    // The names of the files whose temporaries are looked for, by folder.
+    std::map<juce::String, juce::StringArray> namesByFolder;
+    for (const auto& file : files)
+    {
+        const auto target = followLinks(file);
+        if (target != juce::File() && target.getFileName().isNotEmpty())
+            namesByFolder[target.getParentDirectory().getFullPathName()].addIfNotAlreadyThere(target.getFileName());
+    }
 
     const std::lock_guard<std::mutex> guard(registryMutex());
 
-    DIR* directory = ::opendir(folder.getFullPathName().toRawUTF8());
-    if (directory == nullptr)
-        return 0;
-
     juce::StringArray candidates;
-    while (const auto* entry = ::readdir(directory))
+    for (const auto& [folderPath, fileNames] : namesByFolder)
     {
-        const auto name = juce::String::fromUTF8(entry->d_name);
-        if (isTemporaryName(name, fileName))
-            candidates.add(folder.getChildFile(name).getFullPathName());
+        DIR* directory = ::opendir(folderPath.toRawUTF8());
+        if (directory == nullptr)
+            continue;
+
+        const juce::File folder(folderPath);
+        while (const auto* entry = ::readdir(directory))
+        {
+            // Every temporary's name starts with a dot; most names in a crowded folder do not.
+            if (entry->d_name[0] != '.')
+                continue;
+            const auto name = juce::String::fromUTF8(entry->d_name);
+            for (const auto& fileName : fileNames)
+                if (isTemporaryName(name, fileName))
+                    candidates.add(folder.getChildFile(name).getFullPathName());
+        }
+        ::closedir(directory);
     }
-    ::closedir(directory);
 
     const auto now = std::time(nullptr);
     int removed = 0;

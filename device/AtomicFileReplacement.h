@@ -48,8 +48,11 @@ public:
     static bool isTemporaryName(const juce::String& candidate, const juce::String& fileName);
 
     // Deletes the temporaries that killed replacements of `file` left behind in its folder (see the
-    // rules above); to be called before the file is loaded. Returns the number deleted.
+    // rules above); to be called before the file is loaded or saved. Returns the number deleted.
+    // Lists the folder: not for a path taken again and again (a background writer's).
     static int removeLeftovers(const juce::File& file);
+    // The same for several files, listing each of their folders once.
+    static int removeLeftovers(const juce::Array<juce::File>& files);
 
     AtomicFileReplacement(const AtomicFileReplacement&) = delete;
     AtomicFileReplacement& operator=(const AtomicFileReplacement&) = delete;

@@ -112,7 +112,7 @@ MidiCntrState::MidiCntrState(Edition edition_)
 }
 
 MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int hostCode, Edition edition_)
-    : edition(edition_)
+    : edition(edition_), leftoverRemoval([] { removeSettingsLeftovers(); })
 {
     tables.buildProgramParameterTable();
     tables.buildHostParameterList();
@@ -147,6 +147,9 @@ MidiCntrState::MidiCntrState(std::shared_ptr<MidiDeviceAccess> devices, int host
     ports = std::make_unique<MIDI_PORTS_Control>(std::move(devices));
     loadPortsFile(0);
     openStoredPorts();
+    // The files were read without looking for leftovers of killed writes beside them: one pass over
+    // the settings folder removes those once the engine is built.
+    leftoverRemoval.schedule();
 
     programChangeAutomation = settings.getByte(SettingsBlock::programChangeAutomation) == 1;
     hostNeedsLatency = hostCode == hostCodeLogic ? 1 : 0;

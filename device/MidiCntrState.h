@@ -2,6 +2,7 @@
 
 #include "look/KelResor.h"
 #include "device/ComputerKeyPlayer.h"
+#include "device/DeferredCall.h"
 #include "device/EventCode.h"
 #include "device/EventQueue.h"
 #include "device/HostMidiQueue.h"
@@ -296,6 +297,10 @@ private:
 
     // The slot being loaded by loadSlotIntoCurrent; guarded by lock, its storage reserved once.
     ByteArray slotBuffer;
+
+    // Removes the leftovers of killed writes of the settings folder's files on the message thread,
+    // after the engine is built (removeSettingsLeftovers).
+    DeferredCall leftoverRemoval;
 
     JUCE_DECLARE_NON_COPYABLE(MidiCntrState)
 };

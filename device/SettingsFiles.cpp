@@ -28,12 +28,15 @@ juce::File portsFilePath() { return settingsFolder().getChildFile("vuzadoz5plpor
 
 juce::MemoryBlock readFileIfExists(const juce::File& file)
 {
-    AtomicFileReplacement::removeLeftovers(file);
-
     juce::MemoryBlock content;
     if (file.existsAsFile())
         file.loadFileAsData(content);
     return content;
+}
+
+int removeSettingsLeftovers()
+{
+    return AtomicFileReplacement::removeLeftovers({ settingsFilePath(), banksFilePath(), portsFilePath() });
 }
 
 bool writeBlockToFile(const juce::MemoryBlock& block, const juce::File& file)

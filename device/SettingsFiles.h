@@ -10,10 +10,16 @@ juce::File settingsFilePath();  // "v5erarav.dat", the settings record
 juce::File banksFilePath();     // "De5_data.dat", the ten program groups
 juce::File portsFilePath();     // "vuzadoz5plports.dat", the chosen port names
 
-// The whole content of the file when it exists and is no folder, else an empty block. Before
-// reading, the temporaries that killed writes of the file left beside it are removed
-// (AtomicFileReplacement::removeLeftovers).
+// The whole content of the file when it exists and is no folder, else an empty block. The
+// temporaries that killed writes left beside it are not looked for here (see
+// removeSettingsLeftovers).
 juce::MemoryBlock readFileIfExists(const juce::File& file);
+
+// Removes the temporaries that killed writes of the settings, bank-data and port files left in the
+// settings folder (AtomicFileReplacement::removeLeftovers), listing the folder once. The engine
+// has it run on the message thread after it is built, not while it is built: the folder may hold
+// thousands of other files. Returns the number removed.
+int removeSettingsLeftovers();
 
 // Replaces the file's content by the block (an empty block leaves an empty file), creating the
 // folder when it is missing, with AtomicFileReplacement: a failed or interrupted write leaves the

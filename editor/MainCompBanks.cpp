@@ -2,7 +2,6 @@
 
 #include "controls/pages/deleteAfterClick.h"
 #include "device/EventCode.h"
-#include "device/SettingsFiles.h"
 #include "device/TransferCommand.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileKind.h"
@@ -85,7 +84,7 @@ void MainComp::saveToChosenFile(const ByteArray& bytes, const juce::String& what
 {
     const auto file = fileMan.chosenFile;
     auto write = [this, bytes, file, what] {
-        if (! writeBlockToFile(juce::MemoryBlock(bytes.data(), bytes.size()), file))
+        if (! FileMan::writeFile(juce::MemoryBlock(bytes.data(), bytes.size()), file))
             messageBox.show(FileMan::writeFailure(what, file));
     };
 

@@ -13,7 +13,10 @@ class FileDialogRunner
 public:
     struct Request
     {
-        bool save = false;          // a save dialog (warns before overwriting), else an open dialog
+        bool save = false;          // a save dialog, else an open dialog
+        // Save dialogs: the dialog itself asks before it answers with an existing file, where it
+        // can. The file helper asks for it only from a runner that confirmsReplacing.
+        bool warnBeforeReplacing = false;
         juce::String title;
         juce::String filter;        // wildcard patterns joined by ";"
         juce::File initialFile;     // save dialogs: the proposed file; open dialogs: none
@@ -28,7 +31,9 @@ public:
     // Tells the user something about a file (a refused read); shown without waiting.
     virtual void tell(const juce::String& title, const juce::String& message) = 0;
 
-    // Whether a save dialog of this runner has already asked the user before answering with a file
-    // that exists. When it has not, the file helper's caller asks (FileMan::replacesUnconfirmedFile).
+    // Whether a save dialog of this runner that is told to warn (Request::warnBeforeReplacing) is
+    // sure to have asked the user before answering with a file that exists. When it is not, the
+    // file helper tells it not to warn and its caller asks instead (FileMan::replacesUnconfirmedFile),
+    // so the user is asked once, whichever dialog shows.
     virtual bool confirmsReplacing() const { return false; }
 };

@@ -1,5 +1,7 @@
 #include "library/FileMan.h"
 
+#include "device/AtomicFileReplacement.h"
+#include "device/SettingsFiles.h"
 #include "library/JuceFileDialogRunner.h"
 #include "library/LibraryFile.h"
 #include "library/ScopedFileDialogRunner.h"
@@ -98,6 +100,9 @@ void FileMan::browseForFile(int mode, int kind, const juce::String& defaultName,
 
     FileDialogRunner::Request request;
     request.save = mode == saveMode;
+    // A dialog that may or may not ask (Linux: zenity and JUCE's own box ask when told, kdialog
+    // never does) is told not to, and the caller asks: the user hears the question once.
+    request.warnBeforeReplacing = request.save && runner.confirmsReplacing();
     request.title = dialogTitle;
     request.filter = patterns.joinIntoString(";");
     if (request.save)
@@ -228,6 +233,8 @@ ByteArray FileMan::readFileData(const juce::File& file)
     fileData.clear();
     refusalText.clear();
 
+    AtomicFileReplacement::removeLeftovers(file);
+
     // A missing file or a folder (which no open dialog gives) reads as no data; a named pipe, a
     // device, a file too large or one that cannot be read is refused at once with a message.
     auto read = LibraryFile::readWholeFile(file, maximumFileSize);
@@ -239,4 +246,10 @@ ByteArray FileMan::readFileData(const juce::File& file)
     refusalText = "The file " + quotedName(file) + " " + LibraryFile::refusalReason(read) + " and was not read.";
     runner.tell("File not read", refusalText);
     return {};
+}
+
+bool FileMan::writeFile(const juce::MemoryBlock& block, const juce::File& file)
+{
+    AtomicFileReplacement::removeLeftovers(file);
+    return writeBlockToFile(block, file);
 }

@@ -84,9 +84,16 @@ public:
     // Empties fileData and returns the whole file when it is a regular file of at most
     // maximumFileSize bytes (LibraryFile::readWholeFile: opened without waiting, read to the end
     // of the file opened); otherwise an empty array. A missing file or a folder reads as nothing;
-    // anything else (a named pipe or a device, a file too large, one that cannot be read) is
-    // refused at once with a message to the user, which refusalText keeps.
+    // anything else (a named pipe, a socket or a device, a file too large, one that cannot be
+    // read) is refused at once with a message to the user, which refusalText keeps. The leftovers
+    // of killed saves beside the file are removed first (AtomicFileReplacement::removeLeftovers).
     ByteArray readFileData(const juce::File& file);
+
+    // Replaces a file the user chose by the block with writeBlockToFile (atomically; false when it
+    // could not), removing the leftovers of killed saves beside it first. Every save of a user's
+    // file goes through it; the files the plug-in keeps for itself do not, as they are cleaned
+    // when they are loaded.
+    static bool writeFile(const juce::MemoryBlock& block, const juce::File& file);
 
     // The proposed file of a save dialog: the default name made a legal file name, inside the
     // user's documents folder (a name such as "../x" cannot point outside it).

@@ -10,16 +10,20 @@ void JuceFileDialogRunner::run(const Request& request, std::function<void(const 
     chooser = std::make_unique<juce::FileChooser>(request.title, request.initialFile, request.filter,
                                                   true /* native */, false /* packages are files */, nullptr);
 
-    int flags = juce::FileBrowserComponent::canSelectFiles;
-    flags |= request.save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
-                          : juce::FileBrowserComponent::openMode;
-
     // The chooser is kept until the next dialog or the runner's end: the callback runs from
     // inside it, so it must not be deleted there.
-    chooser->launchAsync(flags, [onDone = std::move(onDone)](const juce::FileChooser& finished) {
+    chooser->launchAsync(chooserFlags(request), [onDone = std::move(onDone)](const juce::FileChooser& finished) {
         if (onDone)
             onDone(finished.getResult());
     });
+}
+
+int JuceFileDialogRunner::chooserFlags(const Request& request)
+{
+    using Browser = juce::FileBrowserComponent;
+    if (! request.save)
+        return Browser::canSelectFiles | Browser::openMode;
+    return Browser::canSelectFiles | Browser::saveMode | (request.warnBeforeReplacing ? Browser::warnAboutOverwriting : 0);
 }
 
 void JuceFileDialogRunner::tell(const juce::String& title, const juce::String& message)

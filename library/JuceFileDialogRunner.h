@@ -21,6 +21,10 @@ public:
     // every one is sure to ask, so the caller asks itself.
     bool confirmsReplacing() const override;
 
+    // The chooser's flags for a request: a save dialog warns before replacing only when the
+    // request says so (on Linux zenity and JUCE's own box would ask as well as the caller).
+    static int chooserFlags(const Request& request);
+
 private:
     std::unique_ptr<juce::FileChooser> chooser;
 

@@ -1,6 +1,5 @@
 #include "library/KelFile.h"
 
-#include "device/SettingsFiles.h"
 #include "library/FileMan.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
@@ -236,7 +235,7 @@ void KelFile::renameEntry(int entryIndex, const juce::String& name, int category
 //==============================================================================
 bool KelFile::writeLibraryFile(const juce::File& file)
 {
-    return writeBlockToFile(LibraryFile::image(library), file);
+    return FileMan::writeFile(LibraryFile::image(library), file);
 }
 
 void KelFile::replaceLibrary(ByteArray entries)

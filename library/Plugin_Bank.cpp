@@ -1,6 +1,5 @@
 #include "library/Plugin_Bank.h"
 
-#include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
 #include "library/PresetFileFormat.h"
@@ -293,12 +292,17 @@ void Plugin_Bank::askToReplace(const juce::File& file, int itemId)
 //==============================================================================
 ByteArray Plugin_Bank::readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t))
 {
-    if (! file.existsAsFile())
-        return {};
-
+    // The reader goes first: it refuses whatever is no regular file (JUCE's existsAsFile takes a
+    // socket for a folder, so asking that first would drop a socket without a word).
     FileMan reader;
     auto data = reader.readFileData(file);
-    const auto refusal = reader.refusalText.isNotEmpty() ? reader.refusalText : refusalOf(data.data(), data.size());
+    auto refusal = reader.refusalText;
+    if (refusal.isEmpty())
+    {
+        if (data.empty() && ! file.existsAsFile())
+            return {}; // no such file, or a folder: nothing to say
+        refusal = refusalOf(data.data(), data.size());
+    }
     if (refusal.isEmpty())
         return data;
 
@@ -343,7 +347,7 @@ int Plugin_Bank::readProgramGroupFile(FileMan& reader)
 
 bool Plugin_Bank::writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what)
 {
-    if (writeBlockToFile(block, file))
+    if (FileMan::writeFile(block, file))
         return true;
     showNotice(FileMan::writeFailure(what, file));
     return false;

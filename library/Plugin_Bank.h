@@ -135,7 +135,7 @@ private:
     void showRenameQuestion();
     void browse(int mode, int kind, const juce::String& defaultName, std::function<void(const juce::File&)> then);
     // The file's bytes when the file is taken (refusalOf says why not); otherwise a notice on the
-    // page, unless the file does not exist, and nothing.
+    // page, unless the file does not exist or is a folder, and nothing.
     ByteArray readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t));
     // Replaces the file by the block, atomically; says on the page when that failed.
     bool writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what);

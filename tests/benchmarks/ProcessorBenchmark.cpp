@@ -1,6 +1,7 @@
 // Timings of the processor: one block of processBlock at 48 kHz (64 and 512 samples) with the
-// clock running and a busy host track, building and destroying an instance, saving and restoring
-// its bank state, and the resident memory of ten instances that never open an editor.
+// clock running and a busy host track, building and destroying an instance (also beside 10,000
+// other files in the settings folder), saving and restoring its bank state, and the resident
+// memory of ten instances that never open an editor.
 
 #include "device/SettingsFiles.h"
 #include "device/VarnexAudioProcessor.h"
@@ -96,6 +97,29 @@ void Construction(benchmark::State& state)
     }
 }
 
+// The same with the given number of other files in the settings folder, as a user's may hold:
+// building an instance must not list them.
+void ConstructionBesideOtherFiles(benchmark::State& state)
+{
+    const auto folder = settingsFolder();
+    folder.createDirectory();
+    const int others = (int) state.range(0);
+    for (int i = 0; i < others; ++i)
+        folder.getChildFile("other file " + juce::String(i) + ".dat").create();
+
+    for (auto _ : state)
+    {
+        auto processor = std::make_unique<VarnexAudioProcessor>(std::make_shared<CountingMidiDevice>(), 0);
+        benchmark::DoNotOptimize(processor.get());
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
+
+    for (int i = 0; i < others; ++i)
+        folder.getChildFile("other file " + juce::String(i) + ".dat").deleteFile();
+}
+
 void Destruction(benchmark::State& state)
 {
     for (auto _ : state)
@@ -179,6 +203,7 @@ void TenInstancesWithoutEditor(benchmark::State& state)
 BENCHMARK(ProcessBlock)->Arg(64)->Arg(512)->UseManualTime();
 BENCHMARK(ProcessBlockIdle)->Arg(64)->Arg(512);
 BENCHMARK(Construction)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConstructionBesideOtherFiles)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Destruction)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveBankState);
 BENCHMARK(RestoreBankState);

@@ -1,5 +1,6 @@
 #include "DeviceTestSupport.h"
 #include "device/AtomicFileReplacement.h"
+#include "support/MessagePump.h"
 
 #include <gmock/gmock.h>
 
@@ -152,7 +153,7 @@ TEST_F(AtomicFileReplacementTest, OnlyOurOwnTemporaryNamesAreTakenForTemporaries
         EXPECT_EQ(AtomicFileReplacement::isTemporaryName(c.name, "v5erarav.dat"), c.ours) << c.name;
 }
 
-TEST_F(AtomicFileReplacementTest, TheNextLoadRemovesStaleTemporariesAndKeepsThoseBeingWritten)
+TEST_F(AtomicFileReplacementTest, RemovingLeftoversTakesStaleTemporariesAndKeepsThoseBeingWritten)
 {
     const auto file = banksFilePath();
     writeFileBytes(file, ascii("the groups"));
@@ -172,7 +173,7 @@ TEST_F(AtomicFileReplacementTest, TheNextLoadRemovesStaleTemporariesAndKeepsThos
     {
         const ForeignWriterLock otherWriter(lockedByOther);
         ASSERT_TRUE(otherWriter.locked);
-        EXPECT_EQ(fileBytes(file), ascii("the groups")); // the engine's load of the file
+        EXPECT_EQ(AtomicFileReplacement::removeLeftovers(file), 1);
     }
 
     EXPECT_FALSE(stale.exists());
@@ -190,7 +191,7 @@ TEST_F(AtomicFileReplacementTest, TheNextLoadRemovesStaleTemporariesAndKeepsThos
     EXPECT_EQ(fileBytes(file), ascii("new groups"));
 }
 
-TEST_F(AtomicFileReplacementTest, AnEngineRemovesTheLeftoversOfItsFilesWhenItLoadsThem)
+TEST_F(AtomicFileReplacementTest, AnEngineRemovesTheLeftoversOfItsFilesOnTheMessageThreadOnceBuilt)
 {
     auto engine = makeEngine();
     engine.reset(); // writes the settings, bank and port files
@@ -198,8 +199,28 @@ TEST_F(AtomicFileReplacementTest, AnEngineRemovesTheLeftoversOfItsFilesWhenItLoa
     juce::Array<juce::File> leftovers;
     for (const auto& file : { settingsFilePath(), banksFilePath(), portsFilePath() })
         leftovers.add(leftover(file, "Killed", 600));
+    const auto young = leftover(banksFilePath(), "Young1", 0);
 
     engine = makeEngine();
     for (const auto& temporary : leftovers)
+        EXPECT_TRUE(temporary.existsAsFile()) << "not while the engine is built: " << temporary.getFileName();
+
+    MessagePump::dispatchPending();
+    for (const auto& temporary : leftovers)
         EXPECT_FALSE(temporary.exists()) << temporary.getFileName();
+    EXPECT_TRUE(young.existsAsFile());
+    EXPECT_EQ(fileBytes(settingsFilePath()).size(), (size_t) SettingsBlock::standardSize) << "the files themselves stay";
+}
+
+TEST_F(AtomicFileReplacementTest, OneCleanupCoversSeveralFilesAndTheirFolders)
+{
+    const auto elsewhere = settingsFolder().getChildFile("elsewhere").getChildFile("bank.fxb");
+    const juce::Array<juce::File> stale { leftover(settingsFilePath(), "Stale1", 600), leftover(portsFilePath(), "Stale2", 600),
+                                          leftover(elsewhere, "Stale3", 600) };
+    const auto notAsked = leftover(banksFilePath(), "Stale4", 600);
+
+    EXPECT_EQ(AtomicFileReplacement::removeLeftovers({ settingsFilePath(), portsFilePath(), elsewhere }), 3);
+    for (const auto& temporary : stale)
+        EXPECT_FALSE(temporary.exists()) << temporary.getFileName();
+    EXPECT_TRUE(notAsked.existsAsFile());
 }

@@ -724,10 +724,67 @@ TEST_F(MainCompBanks, EverySaveAsksBeforeReplacingAFileTheDialogDidNotAskAbout)
     asked.replaceWithData(old.data(), old.size());
     main->applyFileMenu(2);
     ASSERT_TRUE(files.choose(asked));
+    EXPECT_EQ(files.questionsAsked, 1);
     EXPECT_EQ(messageBox(), nullptr);
     EXPECT_EQ(libtest::fileContent(asked), saves()[0].content());
 
+    // A dialog not trusted to ask (Linux) is told not to warn: the editor asks, once.
+    files.asksBeforeReplacing = false;
+    asked.replaceWithData(old.data(), old.size());
+    main->applyFileMenu(2);
+    ASSERT_TRUE(files.choose(asked));
+    EXPECT_EQ(files.questionsAsked, 1) << "the dialog asked nothing more";
+    ASSERT_NE(messageBox(), nullptr);
+    EXPECT_EQ(messageBox()->textLabel->getText(), "\"asked.syx\" already exists. Replace it?");
+    clickBox(*messageBox()->okButton);
+    EXPECT_EQ(libtest::fileContent(asked), saves()[0].content());
+
     folder.deleteRecursively();
+}
+
+TEST_F(MainCompBanks, EveryProgramAndGroupFileLoadOrSaveRemovesStaleLeftoversBesideItsFile)
+{
+    const libtest::TemporaryFolder folder;
+    const auto program = DSI_Program::packEditBufferDump(SynthSimulator::patternProgram(1, 1));
+    ByteArray group;
+    for (int s = 0; s < 40; ++s)
+    {
+        const auto dump = DSI_Program::packProgramDump(0, s, SynthSimulator::patternProgram(0x30, s));
+        group.insert(group.end(), dump.begin(), dump.end());
+    }
+
+    // The editor's two loads and three saves; a save's target does not exist yet.
+    struct Path
+    {
+        const char* what;
+        std::function<void()> start;
+        const char* extension;
+        ByteArray content;
+    };
+    std::vector<Path> paths {
+        { "FILE menu's program load", [this] { main->applyFileMenu(1); }, ".syx", program },
+        { "slot menu's program load", [this] { gridEvent(6, 9, KelGrid::otherPopup); choose(4); }, ".p5_p", program },
+        { "FILE menu's group load", [this] { main->bankCommand(890); choose(104); }, ".p5_b", group },
+    };
+    for (const auto& save : saves())
+        paths.push_back({ save.what, save.start, save.extension, {} });
+
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.what);
+        const auto file = folder.file(juce::String("file") + path.extension);
+        file.deleteFile();
+        if (! path.content.empty())
+            libtest::writeFile(file, path.content);
+        const libtest::LeftoversBeside leftovers(file);
+
+        path.start();
+        ASSERT_TRUE(files.choose(file));
+
+        leftovers.expectOnlyTheStaleOneRemoved();
+        EXPECT_TRUE(file.existsAsFile());
+        EXPECT_EQ(messageBox(), nullptr) << "read or written without a word";
+    }
 }
 
 TEST_F(MainCompBanks, ASaveThatCannotBeWrittenIsShownAndKeepsWhatWasThere)

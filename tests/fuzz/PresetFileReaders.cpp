@@ -41,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                            && startsWithHeader(bytes, (int) length, programStateHeader());
         if (taken != whole || taken != PresetFileFormat::presetFileRefusal(bytes, length).isEmpty())
             std::abort();
-        if (taken) // as the page hands it on: one program state, the rest ignored
+        // As the page hands it on: the whole file; the processor takes the program and ignores
+        // whatever follows it.
+        if (taken)
         {
-            processor.setCurrentProgramStateInformation(bytes, PluginStateLayout::programStateSize);
+            processor.setCurrentProgramStateInformation(bytes, (int) length);
             if (processor.engine.programGroup->currentProgram != bytesAt(bytes, PluginStateLayout::programOffset, 128))
                 std::abort(); // a file taken is a file applied
         }

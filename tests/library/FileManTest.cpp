@@ -211,6 +211,58 @@ TEST_F(FileManTest, ASaveOntoAnExistingFileTheDialogDidNotAskAboutIsFlagged)
     EXPECT_EQ(FileMan::replaceQuestion(folder.getChildFile("Untitled.p5_l")), "\"Untitled.p5_l\" already exists. Replace it?");
 }
 
+TEST_F(FileManTest, ASaveOverAnExistingFileAsksOnceWhicheverDialogShows)
+{
+    write("Untitled.p5_l", text("fifty entries"));
+
+    // The dialogs as they treat the request they are given.
+    struct Dialog
+    {
+        const char* name;
+        bool confirmsReplacing; // what the runner reports
+        bool asksWhenWarned;
+    };
+    const Dialog dialogs[] = {
+        { "Linux, zenity or JUCE's own box", false, true },
+        { "Linux, kdialog", false, false },
+        { "macOS or Windows save panel", true, true },
+    };
+    struct Answer
+    {
+        const char* name;
+        int questions; // the user is asked this often in all
+    };
+    const Answer answers[] = {
+        { "Untitled.p5_l", 1 }, // the existing file by its full name
+        { "Untitled", 1 },      // a name the dialog saw as new; the extension makes it the existing file
+        { "New.p5_l", 0 },
+        { "New", 0 },
+    };
+
+    for (const auto& dialog : dialogs)
+    {
+        for (const auto& answer : answers)
+        {
+            SCOPED_TRACE(juce::String(dialog.name) + ", answered " + answer.name);
+            runner.asksBeforeReplacing = dialog.confirmsReplacing;
+            runner.asksWhenWarned = dialog.asksWhenWarned;
+            runner.questionsAsked = 0;
+
+            files.browseForFile(FileMan::saveMode, FileKind::saveProgramLibrary, "Untitled", {});
+            EXPECT_EQ(runner.lastRequest().warnBeforeReplacing, dialog.confirmsReplacing);
+            ASSERT_TRUE(runner.choose(folder.getChildFile(answer.name)));
+
+            // The caller asks exactly when replacesUnconfirmedFile says so.
+            EXPECT_EQ(runner.questionsAsked + (files.replacesUnconfirmedFile() ? 1 : 0), answer.questions);
+        }
+    }
+
+    // Open dialogs never warn.
+    files.browseForFile(FileMan::openMode, FileKind::programLibrary, {}, {});
+    EXPECT_FALSE(runner.lastRequest().warnBeforeReplacing);
+    runner.cancel();
+}
+
 TEST_F(FileManTest, ACancelledDialogAnswersFalseAndKeepsTheChosenFile)
 {
     files.browseForFile(FileMan::openMode, FileKind::programGroup, {}, {});

@@ -14,6 +14,8 @@
 #include <set>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,5 +188,55 @@ public:
     juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
 
     juce::File folder;
+};
+
+// The hidden temporaries that killed saves of a file may leave beside it, and two look-alikes:
+// ours and stale (older than the 30 s rule), ours but young (another process may have just made
+// it), ours but locked (another process is writing it) and another program's pattern. After a load
+// or a save of the file only the stale one of ours must be gone.
+class LeftoversBeside
+{
+public:
+    explicit LeftoversBeside(const juce::File& file)
+        : stale(made(file, ".varnex-tmp-Kil1ed", 3600)),
+          young(made(file, ".varnex-tmp-Young1", 0)),
+          locked(made(file, ".varnex-tmp-Locked", 3600)),
+          foreign(made(file, ".other-tmp-Kil1ed", 3600)),
+          lock(::open(locked.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC))
+    {
+        // A lock of a descriptor of its own, as a writer in another process holds it.
+        lockHeld = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~LeftoversBeside()
+    {
+        if (lock >= 0)
+            ::close(lock);
+        for (const auto& f : { stale, young, locked, foreign })
+            f.deleteFile();
+    }
+    LeftoversBeside(const LeftoversBeside&) = delete;
+    LeftoversBeside& operator=(const LeftoversBeside&) = delete;
+
+    void expectOnlyTheStaleOneRemoved() const
+    {
+        EXPECT_TRUE(lockHeld);
+        EXPECT_FALSE(stale.exists()) << stale.getFileName();
+        for (const auto& kept : { young, locked, foreign })
+            EXPECT_TRUE(kept.existsAsFile()) << kept.getFileName();
+    }
+
+    const juce::File stale, young, locked, foreign;
+
+private:
+    static juce::File made(const juce::File& file, const char* suffix, int secondsAgo)
+    {
+        const auto temporary = file.getSiblingFile("." + file.getFileName() + suffix);
+        temporary.replaceWithText("half a file");
+        temporary.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::seconds(secondsAgo));
+        return temporary;
+    }
+
+    int lock;
+    bool lockHeld = false;
 };
 } // namespace libtest

@@ -3,6 +3,7 @@
 #include "device/PluginStateLayout.h"
 #include "device/ProcessorTestSupport.h"
 #include "library/FileMan.h"
+#include "library/LibClass.h"
 #include "library/Plugin_Bank.h"
 #include "library/ScopedFileDialogRunner.h"
 #include "model/Bank_Program.h"
@@ -12,6 +13,8 @@
 #include "support/RecordingMenuRunner.h"
 
 #include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -21,6 +24,38 @@ using libtest::entries;
 using libtest::entryAt;
 using libtest::fileContent;
 using libtest::writeFile;
+
+// A Unix socket bound to a path, as a running program leaves one in a folder; removed at the end.
+class BoundSocket
+{
+public:
+    explicit BoundSocket(const juce::File& file) : path(file), fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const auto name = file.getFullPathName().toStdString();
+        bound = fd >= 0 && name.size() < sizeof(address.sun_path);
+        if (bound)
+        {
+            std::copy(name.begin(), name.end(), address.sun_path);
+            bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        }
+    }
+    ~BoundSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(path.getFullPathName().toRawUTF8());
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool bound = false;
+
+private:
+    juce::File path;
+    int fd;
+};
 
 // The PRESET BANK page on a real processor whose 40 presets are distinct, laid out 1000 x 528 as
 // the library window shows it, with the file dialogs and the menus answered by the test.
@@ -272,6 +307,85 @@ TEST_F(Plugin_BankTest, FilesAreTakenAsTheProcessorsStateReadersTakeThem)
     ASSERT_TRUE(dialogs.cancel());
     EXPECT_TRUE(snapshot() == before);
     EXPECT_FALSE(noticeShown());
+}
+
+TEST_F(Plugin_BankTest, ASocketChosenForABankOrPresetLoadIsRefusedWithAMessage)
+{
+    libtest::Watchdog watchdog(20);
+    const auto socketFile = folder.file("socket.fxb");
+    const BoundSocket socket(socketFile);
+    ASSERT_TRUE(socket.bound);
+    const auto before = snapshot();
+
+    for (const int item : { Plugin_Bank::loadBankFile, Plugin_Bank::loadPresetFile })
+    {
+        SCOPED_TRACE(item == Plugin_Bank::loadBankFile ? "bank load" : "preset load");
+        choose(Plugin_Bank::loadButton, item);
+        ASSERT_TRUE(dialogs.choose(socketFile));
+
+        EXPECT_TRUE(snapshot() == before);
+        ASSERT_TRUE(noticeShown());
+        EXPECT_EQ(notice(), "\"socket.fxb\" was not loaded. The file \"socket.fxb\" is not a regular file (a pipe or a "
+                            "device) and was not read.");
+        page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
+        EXPECT_FALSE(noticeShown());
+    }
+}
+
+// Every load and save of a user's file in the library window, on both pages: the leftovers of
+// killed saves beside the file go by the rules of the default library's load.
+TEST_F(Plugin_BankTest, EveryLoadAndSaveOfTheLibraryWindowRemovesStaleLeftoversBesideItsFile)
+{
+    LibClass libraryPage(processor.get());
+    libraryPage.setBounds(0, 0, 1000, 528);
+    libraryPage.menuRunner = menus.runner();
+    libraryPage.list->library = entries(3);
+    libraryPage.list->refreshList(0);
+    const auto clickLibraryPage = [&](int index) {
+        auto& button = *libraryPage.buttons[index];
+        button.mouseDown(MouseEvents::at(button, 5.0f, 5.0f));
+    };
+
+    juce::MemoryBlock bankState, presetState;
+    processor->getStateInformation(bankState);
+    processor->getCurrentProgramStateInformation(presetState);
+
+    struct Path
+    {
+        const char* what;
+        const char* fileName;
+        ByteArray content; // a load's file; a save's target does not exist yet
+        std::function<void()> start;
+    };
+    const Path paths[] = {
+        { "library SAVE", "saved.p5_l", {}, [&] { clickLibraryPage(LibClass::saveButton); } },
+        { "library import of a library file", "library.p5_l", libtest::libraryImage(entries(2, 70)),
+          [&] { clickLibraryPage(LibClass::loadButton); menus.answerLast(LibClass::fromLibraryFile); } },
+        { "library import of a group file", "group.p5_b", groupFile(3, 80),
+          [&] { clickLibraryPage(LibClass::loadButton); menus.answerLast(LibClass::fromProgramGroupFile); } },
+        { "preset bank save", "saved.fxb", {}, [&] { choose(Plugin_Bank::saveButton, Plugin_Bank::saveBankFile); } },
+        { "preset save", "saved.fxp", {}, [&] { choose(Plugin_Bank::saveButton, Plugin_Bank::savePresetFile); } },
+        { "preset bank load", "bank.fxb", bytesOf(bankState), [&] { choose(Plugin_Bank::loadButton, Plugin_Bank::loadBankFile); } },
+        { "preset load", "preset.fxp", bytesOf(presetState), [&] { choose(Plugin_Bank::loadButton, Plugin_Bank::loadPresetFile); } },
+        { "program group load", "bank group.p5_b", groupFile(3, 90),
+          [&] { choose(Plugin_Bank::loadButton, Plugin_Bank::loadGroupFile); } },
+    };
+
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.what);
+        const auto file = folder.file(path.fileName);
+        if (! path.content.empty())
+            writeFile(file, path.content);
+        const libtest::LeftoversBeside leftovers(file);
+
+        path.start();
+        ASSERT_TRUE(dialogs.choose(file));
+
+        leftovers.expectOnlyTheStaleOneRemoved();
+        EXPECT_TRUE(file.existsAsFile());
+        EXPECT_FALSE(noticeShown()) << notice();
+    }
 }
 
 TEST_F(Plugin_BankTest, PresetFilesGoThroughTheHostProgramSlot)

@@ -109,9 +109,6 @@ TEST(InstrumentEditorResize, TheHostResizesTheViewWithinTheEditorsLimits)
 
     closeView();
     window.removeFromDesktop();
-    // JUCE's image cache stops its purge timer at its next tick (at most 2 s) once the pictures
-    // are released; the plug-in is released after that, as in the view test.
-    MessagePump::runFor(2500);
     instance.reset();
     MessagePump::runFor(100);
 }
