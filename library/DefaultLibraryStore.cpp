@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
@@ -49,7 +50,7 @@ DefaultLibraryStore::Fingerprint fingerprintOf(const uint8_t* data, size_t size,
 
 juce::String tooLargeReason()
 {
-    return "would be larger than " + juce::String(LibraryFile::maxFileSize / (1024 * 1024)) + " MB with these changes";
+    return "would be larger than " + LibraryFile::maxFileSizeText() + " with these changes";
 }
 } // namespace
 
@@ -401,7 +402,7 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
             else if (job->ending == Ending::unreadable && ! job->shared)
                 fail(job->target, FileMan::quotedName(job->target) + " " + job->reason);
             else if (job->ending == Ending::tooLarge && ! job->shared)
-                fail(job->target, "it would be larger than " + juce::String(LibraryFile::maxFileSize / (1024 * 1024)) + " MB");
+                fail(job->target, "it would be larger than " + LibraryFile::maxFileSizeText());
             break;
     }
     return taken;

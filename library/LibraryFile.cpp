@@ -206,6 +206,11 @@ FileIdentity identityOf(const juce::File&)
 }
 #endif
 
+juce::String maxFileSizeText()
+{
+    return juce::String(maxFileSize / (1024 * 1024)) + " MB";
+}
+
 juce::String refusalReason(const WholeFile& read)
 {
     switch (read.outcome)
@@ -213,7 +218,7 @@ juce::String refusalReason(const WholeFile& read)
         case ReadOutcome::read: return {};
         case ReadOutcome::missing: return "does not exist";
         case ReadOutcome::notRegular: return read.isFolder ? "is a folder" : "is not a regular file (a pipe or a device)";
-        case ReadOutcome::tooLarge: return "is larger than " + juce::String(maxFileSize / (1024 * 1024)) + " MB";
+        case ReadOutcome::tooLarge: return "is larger than " + maxFileSizeText();
         case ReadOutcome::unreadable: return "is not readable (" + read.systemError + ")";
     }
     return {};

@@ -28,6 +28,9 @@ constexpr char tailMarker[] = "<PX______Libr";
 constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 constexpr int maxEntries = (int) ((maxFileSize - 2 * markerSize) / 128); // 131,071
 
+// The read cap as the messages say it: "16 MB".
+juce::String maxFileSizeText();
+
 // Whether a library of this many entries makes a file that can be read back.
 constexpr bool fitsInFile(juce::int64 entries) noexcept { return entries >= 0 && entries <= maxEntries; }
 

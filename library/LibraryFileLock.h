@@ -21,7 +21,7 @@ public:
 
     // Whether the lock is held; when not, `busy` tells that another writer held it all the time
     // (else the lock file could not be made or opened: the folder refuses).
-    bool isHeld() const noexcept { return descriptor >= 0 && held; }
+    bool isHeld() const noexcept { return held; }
     bool wasBusy() const noexcept { return busy; }
 
     static juce::File lockFileFor(const juce::File& libraryFile);
