@@ -1,6 +1,9 @@
 #include "device/AtomicFileReplacement.h"
 
+#include "device/AdvisoryLock.h"
+
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -107,10 +110,18 @@ AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
     : targetFile(followLinks(file))
 {
     const auto folder = targetFile.getParentDirectory();
-    if (targetFile == juce::File() || targetFile.isDirectory() || (targetFile.exists() && ! targetFile.hasWriteAccess())
-        || ! folder.createDirectory())
+    int refusal = 0;
+    if (targetFile == juce::File())
+        refusal = ENOENT;
+    else if (targetFile.isDirectory())
+        refusal = EISDIR;
+    else if (targetFile.exists() && ! targetFile.hasWriteAccess())
+        refusal = EACCES;
+    else if (! folder.createDirectory())
+        refusal = folder.exists() ? ENOTDIR : EACCES;
+    if (refusal != 0)
     {
-        failed = true;
+        failWith(refusal);
         return;
     }
 
@@ -127,20 +138,40 @@ AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
             temporary = candidate;
             break;
         }
+        const int error = errno;
         unregisterTemporary(path);
-        if (errno != EEXIST)
-            break;
+        if (error != EEXIST)
+        {
+            failWith(error);
+            return;
+        }
     }
 
     // A fresh file nobody else has open: the lock is ours at once, and it shows every other
-    // process that this temporary is being written.
-    if (descriptor < 0 || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
-        discard();
+    // process that this temporary is being written. A file system that cannot lock at all
+    // leaves it unlocked: the clean-up then never takes it for a leftover (it cannot lock it
+    // either), and the file is written as before.
+    if (descriptor < 0)
+        failWith(EEXIST);
+    else if (AdvisoryLock::tryExclusive(descriptor) == AdvisoryLock::Attempt::busy)
+        failWith(EBUSY);
 }
 
 AtomicFileReplacement::~AtomicFileReplacement()
 {
     discard();
+}
+
+void AtomicFileReplacement::failWith(int error)
+{
+    if (errorNumber == 0)
+        errorNumber = error != 0 ? error : EIO;
+    discard();
+}
+
+juce::String AtomicFileReplacement::failureReason() const
+{
+    return errorNumber != 0 ? juce::String(std::strerror(errorNumber)) : juce::String();
 }
 
 void AtomicFileReplacement::discard()
@@ -173,7 +204,7 @@ bool AtomicFileReplacement::write(const void* data, size_t size)
             continue;
         if (written <= 0)
         {
-            discard();
+            failWith(written < 0 ? errno : ENOSPC);
             return false;
         }
         bytes += written;
@@ -195,7 +226,7 @@ bool AtomicFileReplacement::commit()
     if (! flushToDisk(descriptor)
         || ::rename(temporary.getFullPathName().toRawUTF8(), targetFile.getFullPathName().toRawUTF8()) != 0)
     {
-        discard();
+        failWith(errno);
         return false;
     }
 

@@ -11,7 +11,8 @@
 // - A file this process may not write (read-only) is not replaced.
 // - The temporary file is hidden and unmistakably ours: ".<file name>.varnex-tmp-" followed by six
 //   letters or digits. While it is being written this process keeps it in a list of temporaries in
-//   flight and holds an exclusive lock (flock) on it; removeLeftovers deletes only temporaries that
+//   flight and holds an exclusive lock (flock) on it, where the file system can lock at all (a
+//   temporary it cannot lock is never taken for a leftover); removeLeftovers deletes only temporaries that
 //   are in no such list, that no process holds locked, and that have not been touched for
 //   leftoverAgeSeconds (the last rule covers the instant between another process creating its
 //   temporary and locking it).
@@ -34,6 +35,10 @@ public:
     // Flushes the temporary file, gives it the permissions of the file it replaces and renames it
     // over that file. False when anything failed: the file then keeps its previous content.
     bool commit();
+
+    // Why the replacement failed, in the system's words ("No space left on device"); empty while
+    // nothing failed.
+    juce::String failureReason() const;
 
     // The file that is replaced: the given file with its symbolic links followed.
     const juce::File& target() const noexcept { return targetFile; }
@@ -58,10 +63,12 @@ public:
     AtomicFileReplacement& operator=(const AtomicFileReplacement&) = delete;
 
 private:
+    void failWith(int error);
     void discard();
 
     juce::File targetFile;
     juce::File temporary;
     int descriptor = -1;
     bool failed = false;
+    int errorNumber = 0;
 };

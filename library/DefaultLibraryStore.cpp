@@ -7,12 +7,15 @@
 #include "library/LibraryFileLock.h"
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <fcntl.h>
+ #include <sys/stat.h>
  #include <unistd.h>
 #endif
 
@@ -25,9 +28,11 @@ constexpr juce::int64 noteCap = 64 * 1024;
 const char* const busyReason = "was being written by another instance";
 const char* const writeFailedReason = "could not be written";
 
-// Creates the file, empty, only when no file of that name exists (a link included); true when
-// this call created it.
-bool createNew(const juce::File& file)
+enum class Creation { created, taken, refused };
+
+// Creates the file, empty, only when nothing of that name exists (a link included, also one that
+// leads nowhere); `error` says why the folder refused.
+Creation createNew(const juce::File& file, juce::String& error)
 {
 #if ! JUCE_WINDOWS
     int fd;
@@ -35,17 +40,42 @@ bool createNew(const juce::File& file)
         fd = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return false;
+    {
+        if (errno == EEXIST)
+            return Creation::taken;
+        error = std::strerror(errno);
+        return Creation::refused;
+    }
     ::close(fd);
-    return true;
+    return Creation::created;
 #else
-    return ! file.exists() && file.create().wasOk();
+    if (file.exists())
+        return Creation::taken;
+    const auto result = file.create();
+    error = result.getErrorMessage();
+    return result.wasOk() ? Creation::created : Creation::refused;
 #endif
 }
 
-DefaultLibraryStore::Fingerprint fingerprintOf(const uint8_t* data, size_t size, const LibraryFile::FileIdentity& identity = {})
+// Whether anything has that name: a file, a folder, or a link, wherever it leads.
+bool nameTaken(const juce::File& file)
 {
-    return { true, (juce::int64) size, contentHash(data, size), identity };
+#if ! JUCE_WINDOWS
+    struct stat status {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0;
+#else
+    return file.exists();
+#endif
+}
+
+DefaultLibraryStore::Fingerprint fingerprintOf(const uint8_t* data, size_t size)
+{
+    return { true, (juce::int64) size, contentHash(data, size) };
+}
+
+juce::String inParentheses(const juce::String& systemError)
+{
+    return systemError.isEmpty() ? juce::String() : " (" + systemError + ")";
 }
 
 juce::String tooLargeReason()
@@ -55,6 +85,7 @@ juce::String tooLargeReason()
 } // namespace
 
 std::atomic<void (*)()> DefaultLibraryStore::beforeReplace { nullptr };
+std::atomic<void (*)()> DefaultLibraryStore::beforeThreadStart { nullptr };
 
 // One write, handed to the store's thread: everything it reads was copied or moved in, and
 // everything it finds goes into the outcome fields, which the message thread reads only after
@@ -70,7 +101,8 @@ struct DefaultLibraryStore::Job
     std::atomic<bool> cancelled { false };
 
     Ending ending = Ending::failed;
-    juce::String reason;
+    juce::String reason;      // unreadable: why, as a phrase after the file's name
+    juce::String systemError; // failed: why, in the system's words
     std::optional<ByteArray> mergedLibrary;
     Fingerprint written;
 
@@ -117,7 +149,7 @@ juce::File DefaultLibraryStore::sideFile() const
     if (chosenSideFile != juce::File())
         return chosenSideFile;
     for (int number = 2; number <= lastSideFileNumber; ++number)
-        if (const auto candidate = numberedSibling(file, number); ! candidate.exists())
+        if (const auto candidate = numberedSibling(file, number); ! nameTaken(candidate))
             return candidate;
     return {};
 }
@@ -132,29 +164,53 @@ juce::String DefaultLibraryStore::asideMessage() const
     return FileMan::quotedName(file) + " " + asidePhrase() + "; changes go to " + FileMan::quotedName(sideFile()) + ".";
 }
 
-bool DefaultLibraryStore::chooseSideFile()
+bool DefaultLibraryStore::chooseSideFile(juce::String& error)
 {
     file.getParentDirectory().createDirectory();
     for (int number = 2; number <= lastSideFileNumber; ++number)
     {
         const auto candidate = numberedSibling(file, number);
-        if (createNew(candidate))
+        switch (createNew(candidate, error))
         {
-            chosenSideFile = candidate;
-            known = fingerprintOf(nullptr, 0);
-            return true;
+            case Creation::created:
+                chosenSideFile = candidate;
+                known = fingerprintOf(nullptr, 0);
+                return true;
+            case Creation::taken:
+                continue; // whatever has the name, a link to nowhere included, is left alone
+            case Creation::refused:
+                return false;
         }
-        if (! candidate.exists())
-            return false; // not taken, yet it could not be made: the folder refuses
     }
+    error = "every number up to " + juce::String(lastSideFileNumber) + " is taken";
     return false;
 }
 
-bool DefaultLibraryStore::fail(const juce::File& target, const juce::String& why)
+void DefaultLibraryStore::keptNowhere(const juce::String& why)
 {
-    failure = why.isEmpty()
-                  ? "The library could not be written to " + FileMan::quotedName(target) + "; the file was left as it was."
-                  : "The library was not written: " + why + ".";
+    failureWhy = why;
+    failure = "The changes made here are not kept anywhere yet: " + why
+              + ". Use SAVE to keep the library in another file before closing this window.";
+}
+
+bool DefaultLibraryStore::writesTo(const juce::File& candidate) const
+{
+    const auto target = AtomicFileReplacement::followLinks(candidate);
+    for (const auto& own : { file, chosenSideFile })
+    {
+        if (own == juce::File())
+            continue;
+        const auto ownTarget = AtomicFileReplacement::followLinks(own);
+        if (target == ownTarget)
+            return true;
+#if ! JUCE_WINDOWS
+        // Another name of the same file (a hard link, a folder reached another way).
+        struct stat a {}, b {};
+        if (::stat(target.getFullPathName().toRawUTF8(), &a) == 0 && ::stat(ownTarget.getFullPathName().toRawUTF8(), &b) == 0
+            && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+            return true;
+#endif
+    }
     return false;
 }
 
@@ -189,7 +245,7 @@ DefaultLibraryStore::Reading DefaultLibraryStore::read(const juce::File& library
     }
     reading.state = State::readWhole;
     reading.entries = std::move(*entries);
-    reading.fingerprint = fingerprintOf(whole.content.data(), whole.content.size(), whole.identity);
+    reading.fingerprint = fingerprintOf(whole.content.data(), whole.content.size());
     return reading;
 }
 
@@ -237,9 +293,9 @@ std::unique_ptr<DefaultLibraryStore::Job> DefaultLibraryStore::makeJob(int waitF
     if (currentState == State::notLoaded || list == nullptr || running != nullptr || list->journal.isEmpty())
         return nullptr;
 
-    if (currentState == State::notRead && chosenSideFile == juce::File() && ! chooseSideFile())
+    if (juce::String error; currentState == State::notRead && chosenSideFile == juce::File() && ! chooseSideFile(error))
     {
-        fail(file, "no new file could be made beside " + FileMan::quotedName(file));
+        keptNowhere(FileMan::quotedName(file) + " " + asidePhrase() + ", and no file could be made beside it" + inParentheses(error));
         return nullptr;
     }
 
@@ -254,18 +310,31 @@ std::unique_ptr<DefaultLibraryStore::Job> DefaultLibraryStore::makeJob(int waitF
     return job;
 }
 
-void DefaultLibraryStore::begin(std::unique_ptr<Job> job)
+bool DefaultLibraryStore::begin(std::unique_ptr<Job> job)
 {
     running = std::move(job);
-    worker = std::thread([this, job = running.get()] {
-        perform(*job);
-        {
-            const std::lock_guard<std::mutex> guard(job->mutex);
-            job->done = true;
-        }
-        job->finished.notify_all();
-        triggerAsyncUpdate();
-    });
+    try
+    {
+        if (auto* hook = beforeThreadStart.load())
+            hook();
+        worker = std::thread([this, job = running.get()] {
+            perform(*job);
+            {
+                const std::lock_guard<std::mutex> guard(job->mutex);
+                job->done = true;
+            }
+            job->finished.notify_all();
+            triggerAsyncUpdate();
+        });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to write with just now: the changes are the page's again, for the next try.
+        list->journal.prepend(std::move(running->changes));
+        running.reset();
+        return false;
+    }
+    return true;
 }
 
 bool DefaultLibraryStore::startWrite()
@@ -274,8 +343,7 @@ bool DefaultLibraryStore::startWrite()
     if (job == nullptr)
         return false;
     failure.clear();
-    begin(std::move(job));
-    return true;
+    return begin(std::move(job));
 }
 
 bool DefaultLibraryStore::writeHasEnded() const
@@ -302,49 +370,49 @@ bool DefaultLibraryStore::waitForRunning(int waitMs)
 
 void DefaultLibraryStore::perform(Job& job)
 {
+    // Only another writer's lock makes this write wait; where no lock can be had at all, it goes
+    // on without one.
     std::optional<LibraryFileLock> lock;
     if (job.shared)
     {
         lock.emplace(job.target, job.waitForLock, &job.cancelled);
-        if (! lock->isHeld())
+        if (lock->wasBusy())
         {
-            job.ending = lock->wasBusy() ? Ending::busy : Ending::failed;
+            job.ending = Ending::busy;
             return;
         }
     }
 
-    // What is on disk now. Untouched since this page's last read or write when its identity is
-    // the same (every writer renames a new file in): nothing to read back.
-    const auto identity = LibraryFile::identityOf(job.target);
-    const bool untouched = identity.known && job.known.identity.known && identity == job.known.identity;
-    if (! untouched)
+    // What is on disk now, read whole every time: another instance's writes can give back the
+    // very inode, size and times this page last saw, so only the content tells.
+    const auto disk = LibraryFile::readWholeFile(job.target);
+    if (disk.outcome != LibraryFile::ReadOutcome::missing)
     {
-        const auto disk = LibraryFile::readWholeFile(job.target);
-        if (disk.outcome != LibraryFile::ReadOutcome::missing)
+        if (disk.outcome != LibraryFile::ReadOutcome::read)
         {
-            if (disk.outcome != LibraryFile::ReadOutcome::read)
+            job.ending = Ending::unreadable;
+            job.reason = LibraryFile::refusalReason(disk);
+            return;
+        }
+        const bool same = job.known.exists && (juce::int64) disk.content.size() == job.known.size
+                          && contentHash(disk.content.data(), disk.content.size()) == job.known.hash;
+        if (! same)
+        {
+            // An empty library is written as its two markers: a file of 0 bytes where this page
+            // saw programs was cut short, and its programs are only in the page now.
+            const bool emptied = disk.content.empty() && job.known.exists && job.known.size > 2 * LibraryFile::markerSize;
+            const auto onDisk = emptied ? std::nullopt : LibraryFile::wholeLibraryEntries(disk.content);
+            if (! onDisk)
             {
                 job.ending = Ending::unreadable;
-                job.reason = LibraryFile::refusalReason(disk);
+                job.reason = "is damaged";
                 return;
             }
-            const bool same = job.known.exists && (juce::int64) disk.content.size() == job.known.size
-                              && contentHash(disk.content.data(), disk.content.size()) == job.known.hash;
-            if (! same)
-            {
-                const auto onDisk = LibraryFile::wholeLibraryEntries(disk.content);
-                if (! onDisk)
-                {
-                    job.ending = Ending::unreadable;
-                    job.reason = "is damaged";
-                    return;
-                }
-                // Rewritten by another instance: this page's changes go on top of its work.
-                job.mergedLibrary = job.changes.applyTo(*onDisk);
-            }
+            // Rewritten by another instance: this page's changes go on top of its work.
+            job.mergedLibrary = job.changes.applyTo(*onDisk);
         }
-        // Removed meanwhile (or never there): nothing to keep, the page's library is the truth.
     }
+    // Removed meanwhile (or never there): nothing to keep, the page's library is the truth.
 
     const auto& result = job.mergedLibrary ? *job.mergedLibrary : job.library;
     if (! LibraryFile::fitsInFile(entryCount(result)))
@@ -356,14 +424,19 @@ void DefaultLibraryStore::perform(Job& job)
     const auto image = LibraryFile::image(result);
     AtomicFileReplacement replacement(job.target);
     if (! replacement.write(image.getData(), image.getSize()))
+    {
+        job.systemError = replacement.failureReason();
         return;
+    }
     if (auto* hook = beforeReplace.load())
         hook();
     if (! replacement.commit())
+    {
+        job.systemError = replacement.failureReason();
         return;
+    }
 
-    job.written = fingerprintOf(static_cast<const uint8_t*>(image.getData()), image.getSize(),
-                                LibraryFile::identityOf(job.target));
+    job.written = fingerprintOf(static_cast<const uint8_t*>(image.getData()), image.getSize());
     job.ending = Ending::written;
 }
 
@@ -377,6 +450,7 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
         case Ending::written:
             known = job->written;
             failure.clear();
+            failureWhy.clear();
             if (job->target == chosenSideFile)
                 sideFileWritten = true;
             if (job->mergedLibrary)
@@ -397,12 +471,16 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
         case Ending::tooLarge:
             // Nothing landed: the changes are the page's to write again.
             list->journal.prepend(std::move(job->changes));
-            if (job->ending == Ending::failed)
-                fail(job->target, {});
+            if (job->ending == Ending::failed && job->target == chosenSideFile && ! sideFileWritten)
+                // The side file is still the empty placeholder, removed at the end: none was made.
+                keptNowhere(FileMan::quotedName(file) + " " + asidePhrase() + ", and no file could be made beside it"
+                            + inParentheses(job->systemError));
+            else if (job->ending == Ending::failed)
+                keptNowhere(FileMan::quotedName(job->target) + " could not be written" + inParentheses(job->systemError));
             else if (job->ending == Ending::unreadable && ! job->shared)
-                fail(job->target, FileMan::quotedName(job->target) + " " + job->reason);
+                keptNowhere(FileMan::quotedName(job->target) + " " + job->reason);
             else if (job->ending == Ending::tooLarge && ! job->shared)
-                fail(job->target, "it would be larger than " + LibraryFile::maxFileSizeText());
+                keptNowhere(FileMan::quotedName(job->target) + " " + tooLargeReason());
             break;
     }
     return taken;
@@ -450,10 +528,9 @@ void DefaultLibraryStore::handleAsyncUpdate()
 
 bool DefaultLibraryStore::write()
 {
-    if (! startWrite())
-        return failure.isEmpty();
-    while (! completeWrite(-1) || running != nullptr)
-        continue;
+    if (startWrite())
+        while (! completeWrite(-1) || running != nullptr)
+            continue;
     return failure.isEmpty() && ! hasUnwrittenChanges();
 }
 
@@ -463,21 +540,30 @@ DefaultLibraryStore::Taken DefaultLibraryStore::runToEnd(int waitForLock)
     auto job = makeJob(waitForLock);
     if (job == nullptr)
         return { failure.isEmpty() ? Ending::written : Ending::failed, false, {} };
-    begin(std::move(job));
-    waitForRunning(-1);
-    cancelPendingUpdate();
+    // The close waits for this write whichever thread does it: it is done here, where no thread
+    // has to be started for it.
+    perform(*job);
+    running = std::move(job);
     return takeOutcome();
 }
 
 void DefaultLibraryStore::leaveNote(const juce::String& text) const
 {
 #if ! JUCE_WINDOWS
-    // Appended in one write, so the notes of two closing pages never mix.
+    // Appended in one write, so the notes of two closing pages never mix; a line the disk took
+    // only in part is taken back rather than shown cut off.
     const auto line = (text + "\n").toStdString();
     const int fd = ::open(noteFileFor(file).getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return;
-    [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    const auto written = ::write(fd, line.data(), line.size());
+    if (written != (ssize_t) line.size() && sized)
+    {
+        const int truncated = ::ftruncate(fd, before.st_size);
+        juce::ignoreUnused(truncated);
+    }
     ::close(fd);
 #else
     noteFileFor(file).appendText(text + "\n");
@@ -514,7 +600,11 @@ juce::String DefaultLibraryStore::close()
     const auto defaultFailure = failure;
     runToEnd(0);
     if (! list->journal.isEmpty())
+    {
+        // Kept nowhere: the next page to load says so, where the folder still takes a note.
+        leaveNote("The changes made when the library window last closed could not be kept anywhere: " + failureWhy + ".");
         return defaultFailure.isNotEmpty() ? defaultFailure : failure;
+    }
     if (! movedAtClose)
         return {};
 

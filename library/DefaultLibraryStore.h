@@ -22,19 +22,24 @@ class KelFile;
 //   number ("default_Lib (2)..p5_l"), created once per page and never over an existing file. The
 //   same holds when the file goes bad during the session (cut short, grown past the read cap, a
 //   folder in its place) or when this page's changes would take it past the cap.
-// - A write takes the library's lock (LibraryFileLock), then compares the file on disk with what
-//   this page last read or wrote there: its identity first (nothing is read back when nobody
-//   touched it), else its size and content hash. When another instance rewrote it meanwhile, the
-//   page's own changes (the list's journal) are applied to what the file now holds, and the
-//   result is written and taken into the list; the other instance's work stays. The lock is held
-//   until the new file is renamed into place, so no other writer can slip in between.
+// - A write takes the library's lock (LibraryFileLock), then reads the file on disk and compares
+//   its size and content hash with what this page last read or wrote there, every time (a file's
+//   inode and times can come back the same after another instance's writes). When another
+//   instance rewrote it meanwhile, the page's own changes (the list's journal) are applied to what
+//   the file now holds, and the result is written and taken into the list; the other instance's
+//   work stays. The lock is held until the new file is renamed into place, so no other writer can
+//   slip in between. A file emptied to 0 bytes under a page that saw programs in it counts as cut
+//   short, not as an empty library.
 // - The file work runs on a thread of the store's, one write at a time; the message thread only
 //   hands over a copy of the library and the journal and takes the outcome back. The page
 //   forgets its changes only when a write holding them has landed; a write that found the lock
 //   busy or failed gives them back, and the next write takes them again.
 // - At the close, the store waits a short, bounded time for the lock; changes that still cannot
 //   go into the default library go to a side file, and the next load of a page says where they
-//   are (a hidden note beside the library).
+//   are (a hidden note beside the library). The close shows nothing itself: the host may be
+//   releasing the plug-in.
+// - Changes that could be written neither to the library nor beside it are said, while the page
+//   is open, to be kept nowhere yet and why, so that the user can save them elsewhere.
 //
 // A page that never loaded the default library writes nothing. Message thread only, but for the
 // writing thread, which touches nothing of the page.
@@ -59,7 +64,6 @@ public:
         bool exists = false;
         juce::int64 size = 0;
         uint64_t hash = 0;
-        LibraryFile::FileIdentity identity;
     };
 
     // What a default library file holds, as its load takes it: a missing file is readWhole with
@@ -83,7 +87,8 @@ public:
     State load(KelFile& list);
 
     // Starts writing the list's unwritten changes on the store's thread. False when there is
-    // nothing to write, before load, or while a write runs (the page tries again later).
+    // nothing to write, before load, while a write runs, or when no thread could be started (the
+    // changes stay in the list's journal; the page tries again later).
     bool startWrite();
     bool isWriting() const noexcept { return running != nullptr; }
     // Whether the running write's file work is done (its outcome not yet taken in).
@@ -98,7 +103,9 @@ public:
     bool write();
     // The page's end: waits for a running write, then writes what is left, waiting at most
     // closeLockWaitMs for the lock; what cannot go into the default library goes to a side file
-    // and a note for the next load. Returns what to tell the user, empty when all is written.
+    // and a note for the next load (which also says so when the changes could be kept nowhere).
+    // Returns what went wrong, empty when all is written; it is for the caller's records only,
+    // as nothing may be shown from a page's end.
     juce::String close();
 
     // Whether the list holds changes that no landed write holds.
@@ -116,8 +123,12 @@ public:
     // The side file the page's changes go to in the notRead state: the one chosen at the first
     // write, before that the name it will probably get.
     juce::File sideFile() const;
-    // Why the last write failed, as a sentence for the user; empty after a success.
+    // Why the last write failed, as sentences for the user that say the changes are kept nowhere
+    // yet and why; empty after a success.
     const juce::String& failureText() const noexcept { return failure; }
+    // Whether a file is one this store writes by itself (the default library or the page's side
+    // file, through links too): a save chosen by the user must not go there behind its back.
+    bool writesTo(const juce::File& candidate) const;
     // What the page should show the user since it last asked (a side file taken during the
     // session, the note of an earlier close); emptied by the call.
     juce::String takeNotice() { return std::exchange(notice, {}); }
@@ -138,6 +149,9 @@ public:
     // Called on the writing thread with the lock held, after the file on disk was checked and
     // the new file written, just before it is renamed into place; tests stop a writer there.
     static std::atomic<void (*)()> beforeReplace;
+    // Called on the message thread just before the writing thread is started; tests make the
+    // start fail there (std::system_error), as a process out of threads does.
+    static std::atomic<void (*)()> beforeThreadStart;
 
     DefaultLibraryStore(const DefaultLibraryStore&) = delete;
     DefaultLibraryStore& operator=(const DefaultLibraryStore&) = delete;
@@ -156,15 +170,15 @@ private:
     static void perform(Job& job);
     void handleAsyncUpdate() override;
     std::unique_ptr<Job> makeJob(int waitForLock);
-    void begin(std::unique_ptr<Job> job);
+    bool begin(std::unique_ptr<Job> job);
     bool waitForRunning(int waitMs);
     Taken takeOutcome();
     Taken runToEnd(int waitForLock);
     bool movesAside(const Taken& taken);
     void moveAside(const juce::String& why, bool unreadable);
-    bool chooseSideFile();
+    bool chooseSideFile(juce::String& error);
     void leaveNote(const juce::String& text) const;
-    bool fail(const juce::File& target, const juce::String& why);
+    void keptNowhere(const juce::String& why);
 
     juce::File file;
     KelFile* list = nullptr;
@@ -175,6 +189,8 @@ private:
     bool sideFileWritten = false;
     Fingerprint known;
     juce::String failure;
+    // Why the changes are kept nowhere, as a clause ("... could not be written (...)").
+    juce::String failureWhy;
     juce::String notice;
     bool merged = false;
 

@@ -273,7 +273,7 @@ void KelFile::takeMergedLibrary(ByteArray entries)
     repaint();
 }
 
-void KelFile::saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done)
+void KelFile::saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done, SaveRefusal refuse)
 {
     if (entryTotal() == 0)
     {
@@ -285,7 +285,8 @@ void KelFile::saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done)
     saveDialog = std::make_unique<FileMan>();
     saveDialog->browseForFile(
         FileMan::saveMode, FileKind::saveProgramLibrary, "Untitled",
-        [self = juce::Component::SafePointer<KelFile>(this), askToReplace = std::move(askToReplace), done = std::move(done)](bool confirmed) {
+        [self = juce::Component::SafePointer<KelFile>(this), askToReplace = std::move(askToReplace), done = std::move(done),
+         refuse = std::move(refuse)](bool confirmed) {
             if (self == nullptr)
                 return;
 
@@ -301,6 +302,11 @@ void KelFile::saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done)
 
             if (! confirmed)
                 writeOrCancel(false);
+            else if (refuse && refuse(file))
+            {
+                if (done)
+                    done(SaveResult::refused, file);
+            }
             else if (! self->saveDialog->replacesUnconfirmedFile())
                 writeOrCancel(true);
             else if (askToReplace) // nothing replaces a file the user was not asked about

@@ -100,18 +100,22 @@ public:
     // took its changes (the default library's store also counts a write still running).
     bool hasUnwrittenChanges() const noexcept { return ! journal.isEmpty(); }
 
-    enum class SaveResult { saved, cancelled, failed };
+    enum class SaveResult { saved, cancelled, failed, refused };
     using SaveDone = std::function<void(SaveResult, const juce::File&)>;
     // Asks the user whether to replace the file and later calls the answer once with the choice
     // (or never, when the asker went first).
     using ReplaceQuestion = std::function<void(const juce::File& file, std::function<void(bool replace)> answer)>;
+    // Whether the chosen file must not be written by a save (a file written by other means, such
+    // as the default library); the refuser tells the user why.
+    using SaveRefusal = std::function<bool(const juce::File& file)>;
 
     // Asks for a file ("Save Prophet~5/10 Program Library", "*.p5_l", proposed name "Untitled")
-    // and writes the library there. When the file exists and the dialog did not ask about it (the
+    // and writes the library there. A file that `refuse` refuses is not written and nothing is
+    // asked about it (refused). When the file exists and the dialog did not ask about it (the
     // extension was added after it), askToReplace asks first and NO counts as a cancel. done is
     // called once with the outcome and the file (none when cancelled), unless this list is
     // deleted first. An empty library asks nothing and reports cancelled.
-    void saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done);
+    void saveLibraryAs(ReplaceQuestion askToReplace, SaveDone done, SaveRefusal refuse = {});
 
     // The number of entries in the library.
     int entryTotal() const noexcept;

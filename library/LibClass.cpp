@@ -4,10 +4,8 @@
 #include "device/PluginStateLayout.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
-#include "library/JuceFileDialogRunner.h"
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
-#include "library/ScopedFileDialogRunner.h"
 #include "model/Bank_Program.h"
 #include "model/ProgramConstants.h"
 #include "model/ProgramName.h"
@@ -57,15 +55,6 @@ juce::String libraryFullText(const char* whatWasNotDone)
     const int most = LibraryFile::maxEntries;
     return "The library cannot hold more than " + juce::String(most / 1000) + ","
            + juce::String(most % 1000).paddedLeft('0', 3) + " programs; " + whatWasNotDone + ".";
-}
-
-// Tells the user something when the page is no longer there to show it.
-void tellUser(const juce::String& title, const juce::String& message)
-{
-    if (auto* runner = ScopedFileDialogRunner::current())
-        runner->tell(title, message);
-    else
-        JuceFileDialogRunner().tell(title, message);
 }
 } // namespace
 
@@ -133,10 +122,10 @@ LibClass::~LibClass()
 {
     // Only what this page changed and did not write yet: a page that merely showed its library
     // leaves the file to the other instances. What cannot go into the library goes beside it,
-    // and the next page to load says where; a failed write keeps the old file.
+    // and the next page to load says where; a failed write keeps the old file. Nothing is shown
+    // from here: the host may be releasing the plug-in, and a window made now would outlive it.
     stopTimer();
-    if (const auto told = defaultLibrary.close(); told.isNotEmpty())
-        tellUser("Library not written", told);
+    defaultLibrary.close();
 
     importDialog.reset();
     inputOverlay.reset();
@@ -577,16 +566,29 @@ void LibClass::saveThen(std::function<void()> afterSave)
         if (self != nullptr)
             self->askToReplace(file, std::move(answer));
     };
-    list->saveLibraryAs(ask, [self = juce::Component::SafePointer<LibClass>(this), afterSave = std::move(afterSave)](
-                                 KelFile::SaveResult result, const juce::File& file) {
-        if (self == nullptr)
-            return;
-        if (result == KelFile::SaveResult::failed)
-            self->reportWriteFailure(file);
-        else if (result == KelFile::SaveResult::saved && afterSave)
-            afterSave();
-        self->updateButtons();
-    });
+    // The default library and the side file are written by the store alone, under its lock and
+    // from its journal: a save there would go round both.
+    auto refuse = [self = juce::Component::SafePointer<LibClass>(this)](const juce::File& file) {
+        if (self == nullptr || ! self->defaultLibrary.writesTo(file))
+            return false;
+        self->showMessageBox(FileMan::quotedName(file) + " is the file this window keeps the library in, and it is written on its own. "
+                                 "Choose another name to save a copy.",
+                             {}, {}, "OK", noticeCode, 0);
+        return true;
+    };
+    list->saveLibraryAs(
+        ask,
+        [self = juce::Component::SafePointer<LibClass>(this), afterSave = std::move(afterSave)](KelFile::SaveResult result,
+                                                                                                 const juce::File& file) {
+            if (self == nullptr)
+                return;
+            if (result == KelFile::SaveResult::failed)
+                self->reportWriteFailure(file);
+            else if (result == KelFile::SaveResult::saved && afterSave)
+                afterSave();
+            self->updateButtons();
+        },
+        refuse);
 }
 
 //==============================================================================

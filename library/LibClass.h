@@ -79,8 +79,7 @@ public:
 
     explicit LibClass(VarnexAudioProcessor* processorToUse);
     // Writes what is still unwritten of the default library, or beside it (what went wrong is
-    // told through the file dialogs' message, the page being gone, and again by the next page to
-    // load), then deletes its children.
+    // told by the next page to load, never from here), then deletes its children.
     ~LibClass() override;
 
     // The default library's load, as the library window does it at the page's first showing.

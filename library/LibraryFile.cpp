@@ -31,32 +31,9 @@ juce::MemoryBlock image(const ByteArray& library)
     return block;
 }
 
-bool FileIdentity::operator==(const FileIdentity& other) const noexcept
-{
-    return known == other.known && device == other.device && inode == other.inode && size == other.size
-           && modified == other.modified && changed == other.changed;
-}
-
 #if ! JUCE_WINDOWS
 namespace
 {
-FileIdentity identityFrom(const struct stat& status)
-{
-    FileIdentity identity;
-    identity.known = true;
-    identity.device = (juce::uint64) status.st_dev;
-    identity.inode = (juce::uint64) status.st_ino;
-    identity.size = (juce::int64) status.st_size;
-   #if JUCE_MAC
-    identity.modified = (juce::int64) status.st_mtimespec.tv_sec * 1000000000 + status.st_mtimespec.tv_nsec;
-    identity.changed = (juce::int64) status.st_ctimespec.tv_sec * 1000000000 + status.st_ctimespec.tv_nsec;
-   #else
-    identity.modified = (juce::int64) status.st_mtim.tv_sec * 1000000000 + status.st_mtim.tv_nsec;
-    identity.changed = (juce::int64) status.st_ctim.tv_sec * 1000000000 + status.st_ctim.tv_nsec;
-   #endif
-    return identity;
-}
-
 // Closes the descriptor when the read ends, however it ends.
 struct OpenFile
 {
@@ -154,17 +131,7 @@ WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
     }
     content.resize(got);
     result.outcome = ReadOutcome::read;
-    result.identity = identityFrom(status);
-    result.identity.size = (juce::int64) got;
     return result;
-}
-
-FileIdentity identityOf(const juce::File& file)
-{
-    struct stat status {};
-    if (file == juce::File() || ::stat(file.getFullPathName().toRawUTF8(), &status) != 0)
-        return {};
-    return identityFrom(status);
 }
 #else
 WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
@@ -197,12 +164,6 @@ WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
     result.content = toByteArray(block);
     result.outcome = ReadOutcome::read;
     return result;
-}
-
-// No identity here: every write reads the file back and compares its content.
-FileIdentity identityOf(const juce::File&)
-{
-    return {};
 }
 #endif
 

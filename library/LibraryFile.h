@@ -47,30 +47,12 @@ enum class ReadOutcome
     unreadable  // it could not be opened or read (systemError says why)
 };
 
-// One version of a file on disk: the file system object (device and inode), its size, and its
-// modification and status-change times in nanoseconds. Every write here renames a new file into
-// place, so a rewrite by any instance shows as another identity; the library page compares
-// identities to skip reading back a file that nobody touched since its own last read or write.
-struct FileIdentity
-{
-    bool known = false; // false: missing, or it could not be asked
-    juce::uint64 device = 0, inode = 0;
-    juce::int64 size = 0, modified = 0, changed = 0;
-
-    bool operator==(const FileIdentity& other) const noexcept;
-    bool operator!=(const FileIdentity& other) const noexcept { return ! (*this == other); }
-};
-
-// The identity of what the name leads to now (links followed).
-FileIdentity identityOf(const juce::File& file);
-
 struct WholeFile
 {
     ReadOutcome outcome = ReadOutcome::missing;
     ByteArray content;
     bool isFolder = false;    // with notRegular
     juce::String systemError; // with unreadable
-    FileIdentity identity;    // with read: the file that was read, not what the name leads to now
 };
 
 // Reads a regular file whole. The file is opened without waiting (a named pipe or a device is

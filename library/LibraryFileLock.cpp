@@ -1,17 +1,26 @@
 #include "library/LibraryFileLock.h"
 
+#include "device/AdvisoryLock.h"
 #include "device/AtomicFileReplacement.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
 namespace
 {
 constexpr int retryMs = 2;
+
+int openRetrying(const char* path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
+} // namespace
 
 juce::File LibraryFileLock::lockFileFor(const juce::File& libraryFile)
 {
@@ -24,24 +33,25 @@ LibraryFileLock::LibraryFileLock(const juce::File& libraryFile, int waitMs, cons
 {
     const auto lockFile = lockFileFor(libraryFile);
     lockFile.getParentDirectory().createDirectory();
-    const auto path = lockFile.getFullPathName();
+    const auto pathName = lockFile.getFullPathName();
+    const auto* path = pathName.toRawUTF8();
 
-    do
-        descriptor = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (descriptor < 0 && errno == EINTR);
+    // A lock file made by another account may be readable only; a read-only descriptor locks too.
+    descriptor = openRetrying(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        descriptor = openRetrying(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return;
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, waitMs);
     for (;;)
     {
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        const auto attempt = AdvisoryLock::tryExclusive(descriptor);
+        if (attempt != AdvisoryLock::Attempt::busy)
         {
-            held = true;
+            held = attempt == AdvisoryLock::Attempt::taken;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return;
         if ((cancelled != nullptr && cancelled->load()) || juce::Time::getMillisecondCounter() >= deadline)
         {
             busy = true;

@@ -10,6 +10,11 @@
 // holds it from its look at the file on disk to the rename of the new file, so no other writer
 // can replace the file in between and lose what this one merged.
 //
+// Only another writer's lock keeps a writer waiting. A lock file this user may not write (made by
+// a host run under another account) is locked through a read-only descriptor; where there is no
+// lock to be had at all (the lock file cannot be opened, or the file system cannot lock, as on
+// some network homes), the writer goes on without it, as writers did before there was a lock.
+//
 // Taking it never blocks for long: it is tried again every few milliseconds until it is held, the
 // time is up, or `cancelled` turns true. Each object has its own open file, so two pages of one
 // process exclude each other as two processes do. Any thread; one object, one thread.
@@ -19,9 +24,10 @@ public:
     LibraryFileLock(const juce::File& libraryFile, int waitMs, const std::atomic<bool>* cancelled = nullptr);
     ~LibraryFileLock();
 
-    // Whether the lock is held; when not, `busy` tells that another writer held it all the time
-    // (else the lock file could not be made or opened: the folder refuses).
+    // Whether the lock is held.
     bool isHeld() const noexcept { return held; }
+    // Whether another writer held it all the time: the only case in which the write must wait.
+    // When neither held nor busy, there was no lock to take and the write goes on without it.
     bool wasBusy() const noexcept { return busy; }
 
     static juce::File lockFileFor(const juce::File& libraryFile);

@@ -113,11 +113,12 @@ void TextInputCont::resized()
         categoryBox.setWidth(280);
         buttonY = 136;
     }
-    // A notice too long for one line (one that names two files) takes a second line, free when no
-    // text field is shown, rather than being cut off where it says the most.
-    const bool secondLine = ! textField.isVisible()
-                            && messageLabel.getFont().getStringWidthFloat(messageLabel.getText()) > (float) (w - 40);
-    messageLabel.setBounds(20, 24, w - 40, secondLine ? 60 : 30);
+    // A notice too long for one line (one that names two files, or two notices joined) takes as
+    // many lines as it needs where no text field is shown, the buttons moving down when it needs
+    // more than two, rather than being cut off where it says the most.
+    const int lines = textField.isVisible() ? 1 : messageLines(w - 40);
+    messageLabel.setBounds(20, 24, w - 40, lines * messageLineHeight);
+    buttonY = juce::jmax(buttonY, messageLabel.getBottom() + 16);
 
     const int x = noButton.isVisible() ? (w - 340) / 2 : (w - 220) / 2;
     confirmButton.setBounds(x, buttonY, 100, 34);
@@ -133,6 +134,16 @@ void TextInputCont::resized()
 
     for (auto* button : { &confirmButton, &noButton, &cancelButton })
         button->repaint();
+}
+
+int TextInputCont::messageLines(int width) const
+{
+    // As the label lays out text of several lines: word-wrapped within its border.
+    const auto font = messageLabel.getFont();
+    const auto textWidth = messageLabel.getBorderSize().subtractedFrom(juce::Rectangle<int>(width, messageLineHeight)).getWidth();
+    juce::GlyphArrangement arrangement;
+    arrangement.addJustifiedText(font, messageLabel.getText().trim(), 0.0f, 0.0f, (float) textWidth, juce::Justification::centred);
+    return juce::jmax(1, juce::roundToInt(arrangement.getBoundingBox(0, -1, false).getHeight() / font.getHeight()));
 }
 
 void TextInputCont::paint(juce::Graphics& g)

@@ -77,7 +77,12 @@ public:
     // Shows the category menu; tests put a runner of their own in place.
     MenuRunner menuRunner = asyncMenuRunner();
 
+    // The height the message takes for each of its lines.
+    static constexpr int messageLineHeight = 30;
+
 private:
+    // The number of lines the message needs at the given width.
+    int messageLines(int width) const;
     // The category box centred across the overlay, where paint draws it.
     juce::Rectangle<int> chooserBounds() const;
 

@@ -2,6 +2,7 @@
 
 #include "library/LibraryTestSupport.h"
 #include "library/LibClass.h"
+#include "library/LibraryFileLock.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/LibraryFile.h"
@@ -125,5 +126,41 @@ TEST_F(MainCompLibrary, ClosingTheEditorDeletesTheWindowFirstAndNothingCallsItAf
     MessagePump::runFor(50);
     engine().postEvent(EventCode::hostProgramSelected);
     MessagePump::runFor(20);
+}
+
+TEST_F(MainCompLibrary, AnEditorClosedWithLibraryChangesPutAsideShowsNothingAndTheNextOpeningNamesTheSideFile)
+{
+    const auto file = defaultLibraryFile();
+    const auto side = file.getSiblingFile("default_Lib (2)..p5_l");
+    libtest::writeFile(file, libtest::libraryImage(libtest::entries(2)));
+    {
+        auto& editor = openEditor();
+        editor.openPresetManager();
+        auto& content = *editor.libraryWindow()->content;
+        content.showLibraryPage();
+        const auto added = libtest::entry("Added", 3, 3);
+        content.libraryPage->list->addProgramEntry("Added", added);
+
+        // Another instance holds the library all through the close: the changes go beside it,
+        // while the host may be releasing the plug-in, so no window may be made now.
+        const LibraryFileLock other(file, 0);
+        ASSERT_TRUE(other.isHeld());
+        closeEditor();
+        EXPECT_TRUE(files.told.empty());
+        EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(libtest::joined({ libtest::entries(2), added })));
+    }
+    MessagePump::runFor(50);
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
+
+    auto& editor = openEditor();
+    editor.openPresetManager();
+    auto& content = *editor.libraryWindow()->content;
+    content.showLibraryPage();
+    auto& overlay = content.libraryPage->inputOverlay;
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->messageLabel.getText(),
+              "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" (it was being written "
+              "by another instance); they are in \"default_Lib (2)..p5_l\". ");
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "LibraryTestSupport.h"
 #include "device/FileSizeLimit.h"
+#include "device/NoFileLocks.h"
+#include "library/FileMan.h"
 #include "library/DefaultLibraryStore.h"
 #include "library/LibraryFileLock.h"
 
@@ -89,7 +91,8 @@ TEST(DefaultLibraryStore, ASideFileThatNeverTookTheChangesIsNotLeftBehind)
         store.load(list);
         const FileSizeLimit fullDisk(10);
         EXPECT_FALSE(addAndWrite(store, list, entry("A", 1, 1)));
-        EXPECT_EQ(store.failureText(), "The library could not be written to \"default_Lib (2)..p5_l\"; the file was left as it was.");
+        EXPECT_EQ(store.failureText(), "The changes made here are not kept anywhere yet: \"default_Lib..p5_l\" is damaged and was not read, "
+                                       "and no file could be made beside it (File too large). Use SAVE to keep the library in another file before closing this window.");
         EXPECT_TRUE(list.hasUnwrittenChanges());
     }
     EXPECT_FALSE(side.exists());
@@ -111,7 +114,7 @@ TEST(DefaultLibraryStore, ALibraryThatGoesBadDuringTheSessionIsKeptAndTheChanges
 {
     const auto stored = libraryImage(entries(2));
     const auto added = entry("Added", 3, 3);
-    enum Bad { cutShort, pastTheCap, folderInPlace, mergedPastTheCap };
+    enum Bad { cutShort, emptied, pastTheCap, folderInPlace, mergedPastTheCap };
     struct Case
     {
         const char* what;
@@ -120,6 +123,8 @@ TEST(DefaultLibraryStore, ALibraryThatGoesBadDuringTheSessionIsKeptAndTheChanges
     };
     const Case cases[] = {
         { "cut short", cutShort, "\"default_Lib..p5_l\" is damaged and was not read; changes go to \"default_Lib (2)..p5_l\"." },
+        { "emptied to 0 bytes: the page's programs are only in the page now", emptied,
+          "\"default_Lib..p5_l\" is damaged and was not read; changes go to \"default_Lib (2)..p5_l\"." },
         { "grown past the read cap", pastTheCap,
           "\"default_Lib..p5_l\" is larger than 16 MB and was not read; changes go to \"default_Lib (2)..p5_l\"." },
         { "a folder in its place", folderInPlace, "\"default_Lib..p5_l\" is a folder and was not read; changes go to \"default_Lib (2)..p5_l\"." },
@@ -143,6 +148,7 @@ TEST(DefaultLibraryStore, ALibraryThatGoesBadDuringTheSessionIsKeptAndTheChanges
         switch (c.bad)
         {
             case cutShort: badContent = ByteArray(stored.begin(), stored.end() - 20); break;
+            case emptied: break;
             case pastTheCap: badContent = stored; break;
             case folderInPlace: break;
             case mergedPastTheCap: badContent = libraryImage(manyEntries(LibraryFile::maxEntries)); break;
@@ -290,4 +296,149 @@ TEST(DefaultLibraryStore, TheWriteRunsOffTheCallersThreadAndChangesMadeMeanwhile
     EXPECT_EQ(list.library, joined({ entryAt(entries(2), 1), first, fromOther, second }));
     ASSERT_TRUE(store.write());
     EXPECT_EQ(fileContent(file), libraryImage(list.library));
+}
+
+TEST(DefaultLibraryStore, AnEmptiedFileIsAnEmptyLibraryOnlyWhereThePageSawNoPrograms)
+{
+    struct Case
+    {
+        const char* what;
+        bool seenMissing;
+    };
+    const Case cases[] = { { "the page saw an empty library", false }, { "the page saw no file", true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto file = folder.file("default_Lib..p5_l");
+        if (! c.seenMissing)
+            writeFile(file, libraryImage({}));
+        KelFile list;
+        DefaultLibraryStore store(file);
+        ASSERT_EQ(store.load(list), DefaultLibraryStore::State::readWhole);
+
+        writeFile(file, {});
+        const auto added = entry("Added", 3, 3);
+        EXPECT_TRUE(addAndWrite(store, list, added));
+        EXPECT_EQ(store.state(), DefaultLibraryStore::State::readWhole);
+        EXPECT_EQ(fileContent(file), libraryImage(added));
+        EXPECT_FALSE(folder.file("default_Lib (2)..p5_l").exists());
+    }
+}
+
+TEST(DefaultLibraryStore, AnotherPagesRewriteOfTheSameSizeIsMergedNotWrittenOver)
+{
+    // Both pages hold the same library; each rewrite below keeps the file's size, so nothing but
+    // the content tells that the other page wrote (its inode and times may come back as well).
+    const auto base = entries(3);
+    TemporaryFolder folder;
+    const auto file = folder.file("default_Lib..p5_l");
+    writeFile(file, libraryImage(base));
+    KelFile listA, listB;
+    DefaultLibraryStore a(file), b(file);
+    ASSERT_EQ(a.load(listA), DefaultLibraryStore::State::readWhole);
+    ASSERT_EQ(b.load(listB), DefaultLibraryStore::State::readWhole);
+
+    listA.renameEntry(0, "Renamed by A", 4);
+    ASSERT_TRUE(a.write());
+    const auto afterA = fileContent(file);
+    listB.renameEntry(1, "Renamed by B", 5);
+    ASSERT_TRUE(b.write());
+    ASSERT_EQ(fileContent(file).size(), afterA.size());
+    listA.renameEntry(2, "Renamed by A2", 6);
+    ASSERT_TRUE(a.write());
+
+    const auto onDisk = fileContent(file);
+    ASSERT_EQ(onDisk, libraryImage(listA.library));
+    EXPECT_EQ(entryNameText(listA.library, 0).trimEnd(), "Renamed by A");
+    EXPECT_EQ(entryNameText(listA.library, 1).trimEnd(), "Renamed by B") << "B's rename kept";
+    EXPECT_EQ(entryNameText(listA.library, 2).trimEnd(), "Renamed by A2");
+}
+
+TEST(DefaultLibraryStore, WhereNoLockCanBeHadTheLibraryIsWrittenAsBeforeTheLock)
+{
+    struct Case
+    {
+        const char* what;
+        bool unwritableLockFile;
+    };
+    const Case cases[] = {
+        { "a lock file this user may not write (made by a host run under another account)", true },
+        { "a file system that cannot lock at all", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LoadedDefault page(entries(2));
+        std::unique_ptr<RunningProgramFile> unwritable;
+        std::unique_ptr<NoFileLocks> noLocks;
+        if (c.unwritableLockFile)
+        {
+            unwritable = std::make_unique<RunningProgramFile>(LibraryFileLock::lockFileFor(page.file));
+            ASSERT_TRUE(RunningProgramFile::refusesWriting(LibraryFileLock::lockFileFor(page.file)));
+        }
+        else
+        {
+            noLocks = std::make_unique<NoFileLocks>();
+        }
+
+        const auto added = entry("Added", 3, 3), atClose = entry("At Close", 4, 4);
+        EXPECT_TRUE(addAndWrite(page.store, page.list, added));
+        EXPECT_EQ(page.store.failureText(), "");
+        EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added })));
+
+        page.list.addProgramEntry("At Close", atClose);
+        EXPECT_EQ(page.store.close(), "");
+        EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added, atClose })));
+        EXPECT_FALSE(page.side.exists());
+
+        // The user's own files are replaced there too.
+        const auto mine = page.folder.file("Mine.p5_l");
+        EXPECT_TRUE(FileMan::writeFile(LibraryFile::image(entries(1)), mine));
+        EXPECT_EQ(fileContent(mine), libraryImage(entries(1)));
+    }
+}
+
+TEST(DefaultLibraryStore, ASideFileNameTakenByALinkToNowhereIsPassedOver)
+{
+    DamagedDefault setup;
+    const auto second = setup.folder.file("default_Lib (2)..p5_l");
+    const auto third = setup.folder.file("default_Lib (3)..p5_l");
+    ASSERT_TRUE(setup.folder.file("gone").createSymbolicLink(second, true));
+
+    KelFile list;
+    DefaultLibraryStore store(setup.file);
+    ASSERT_EQ(store.load(list), DefaultLibraryStore::State::notRead);
+    EXPECT_EQ(store.sideFile(), third);
+    const auto a = entry("A", 1, 1);
+    EXPECT_TRUE(addAndWrite(store, list, a));
+    EXPECT_EQ(store.failureText(), "");
+    EXPECT_EQ(fileContent(third), libraryImage(a));
+    EXPECT_TRUE(second.isSymbolicLink());
+    EXPECT_FALSE(setup.folder.file("gone").exists()) << "the link still leads nowhere";
+}
+
+namespace
+{
+[[noreturn]] void outOfThreads()
+{
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+} // namespace
+
+TEST(DefaultLibraryStore, AWriteWhoseThreadCannotStartKeepsItsChangesForTheNextTry)
+{
+    LoadedDefault page(entries(2));
+    const auto added = entry("Added", 3, 3);
+    page.list.addProgramEntry("Added", added);
+
+    DefaultLibraryStore::beforeThreadStart = outOfThreads;
+    EXPECT_FALSE(page.store.startWrite());
+    DefaultLibraryStore::beforeThreadStart = nullptr;
+    EXPECT_FALSE(page.store.isWriting());
+    EXPECT_EQ(page.list.journal.size(), 1u) << "the change is still to be written";
+    EXPECT_EQ(page.store.failureText(), "");
+
+    EXPECT_TRUE(page.store.write());
+    EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added })));
 }

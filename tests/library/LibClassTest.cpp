@@ -1,7 +1,9 @@
 #include "LibraryTestSupport.h"
 #include "controls/WidgetPainting.h"
 #include "device/FileSizeLimit.h"
+#include "device/NoFileLocks.h"
 #include "device/ProcessorTestSupport.h"
+#include "library/FileMan.h"
 #include "library/LibClass.h"
 #include "library/LibraryFileLock.h"
 #include "library/ScopedFileDialogRunner.h"
@@ -1052,11 +1054,12 @@ TEST_F(LibClassTest, AWriteMergingAnotherPagesWorkShowsItAndKeepsTheSelection)
     otherProcessor.reset();
 }
 
-TEST_F(LibClassTest, AFailedWriteIsShownInTheOverlayAndAtCloseAndKeepsTheOldFile)
+TEST_F(LibClassTest, AFailedWriteSaysTheChangesAreKeptNowhereAndWhyAndTheCloseLeavesTheOldFileAndANote)
 {
     const auto file = defaultLibraryFile();
     const auto old = libtest::libraryImage(entries(2));
-    const juce::String message = "The library could not be written to \"default_Lib..p5_l\"; the file was left as it was.";
+    const juce::String message = "The changes made here are not kept anywhere yet: \"default_Lib..p5_l\" could not be written "
+                                 "(File too large). Use SAVE to keep the library in another file before closing this window.";
     libtest::writeFile(file, old);
     page = openPage(*processor);
 
@@ -1073,18 +1076,22 @@ TEST_F(LibClassTest, AFailedWriteIsShownInTheOverlayAndAtCloseAndKeepsTheOldFile
     EXPECT_FALSE(page->isTimerRunning()) << "a failure is tried again at the next change, not every second";
     answer(Answer::decline);
 
-    // Still failing at the close, beside the library too: told, as the page is gone.
+    // Still failing at the close, beside the library too: nothing is shown from the page's end
+    // (the host may be releasing the plug-in); the next opening says what became of the changes.
     {
         const FileSizeLimit fullDisk(100000);
         page.reset();
     }
-    ASSERT_EQ(dialogs.told.size(), 1u);
-    EXPECT_EQ(dialogs.told[0].title, "Library not written");
-    EXPECT_EQ(dialogs.told[0].message, message);
+    EXPECT_TRUE(dialogs.told.empty());
     EXPECT_EQ(libtest::fileContent(file), old);
     const auto left = file.getParentDirectory().findChildFiles(juce::File::findFilesAndDirectories, false, "*Lib*");
     for (const auto& child : left)
-        EXPECT_TRUE(child == file || child == LibraryFileLock::lockFileFor(file)) << "no side or temporary file is left: " << child.getFileName();
+        EXPECT_TRUE(child == file || child == LibraryFileLock::lockFileFor(file) || child == DefaultLibraryStore::noteFileFor(file))
+            << "no side or temporary file is left: " << child.getFileName();
+
+    page = openPage(*processor);
+    EXPECT_EQ(question(), "The changes made when the library window last closed could not be kept anywhere: \"default_Lib..p5_l\" could "
+                          "not be written, and no file could be made beside it (File too large). ");
 }
 
 TEST_F(LibClassTest, ALibraryThatGoesBadAfterTheLoadIsKeptAndTheAdditionGoesBesideIt)
@@ -1155,13 +1162,9 @@ TEST_F(LibClassTest, ALibraryThatGoesBadAfterTheLoadIsKeptAndTheAdditionGoesBesi
         else
             EXPECT_EQ(libtest::fileContent(file), badContent) << "the old file as it was";
 
+        EXPECT_TRUE(dialogs.told.empty()) << "nothing is shown from the page's end";
         if (c.timedWriteFirst)
-        {
-            EXPECT_TRUE(dialogs.told.empty()) << "the user was told on the page";
-            continue;
-        }
-        ASSERT_EQ(dialogs.told.size(), 1u);
-        EXPECT_EQ(dialogs.told[0].message, why + "; the changes are in \"default_Lib (2)..p5_l\".");
+            continue; // the user was told on the page
 
         // The page may have gone unseen: the next opening names the side file.
         if (c.bad == folderInPlace)
@@ -1172,6 +1175,114 @@ TEST_F(LibClassTest, ALibraryThatGoesBadAfterTheLoadIsKeptAndTheAdditionGoesBesi
         page = openPage(*processor);
         EXPECT_EQ(question(), "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" (it "
                                   + juce::String(c.phrase) + "); they are in \"default_Lib (2)..p5_l\". ");
+    }
+}
+
+TEST_F(LibClassTest, ALibraryEmptiedByAnotherProgramKeepsEveryProgramOfThePageBesideIt)
+{
+    const auto file = defaultLibraryFile();
+    const auto side = file.getSiblingFile("default_Lib (2)..p5_l");
+    libtest::writeFile(file, libtest::libraryImage(entries(20)));
+    page = openPage(*processor);
+    ASSERT_EQ(list().entryTotal(), 20);
+
+    // Another program cuts the file to nothing while the page is open.
+    juce::ChildProcess truncation;
+    ASSERT_TRUE(truncation.start(juce::StringArray { "truncate", "-s", "0", file.getFullPathName() }));
+    ASSERT_TRUE(truncation.waitForProcessToFinish(10000));
+    ASSERT_EQ(file.getSize(), 0);
+
+    const auto current = entry("Lead Sound", 6, 8);
+    addCurrent(*page, *processor, current);
+    ASSERT_EQ(list().entryTotal(), 21);
+    timedWrite(*page);
+    EXPECT_EQ(question(), "\"default_Lib..p5_l\" is damaged and was not read; changes go to \"default_Lib (2)..p5_l\". ");
+    EXPECT_EQ(list().entryTotal(), 21) << "the page keeps its programs";
+    answer(Answer::decline);
+    page.reset();
+
+    EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(joined({ entries(20), current })));
+    EXPECT_EQ(file.getSize(), 0) << "the emptied file is left as it is";
+}
+
+TEST_F(LibClassTest, AFolderMadeReadOnlyAfterTheLoadIsSaidToKeepTheChangesNowhereBeforeTheClose)
+{
+    const auto file = defaultLibraryFile();
+    libtest::writeFile(file, libtest::libraryImage(entries(2)));
+    page = openPage(*processor);
+
+    const libtest::ReadOnlyFolder readOnly(file.getParentDirectory());
+    if (! readOnly.holds())
+        GTEST_SKIP() << "this machine lets the process write into a read-only folder";
+    addCurrent(*page, *processor, entry("Lead Sound", 6, 8));
+    timedWrite(*page);
+
+    const auto said = question();
+    EXPECT_TRUE(said.startsWith("The changes made here are not kept anywhere yet: \"default_Lib..p5_l\" could not be written ("))
+        << said;
+    EXPECT_TRUE(said.endsWith("). Use SAVE to keep the library in another file before closing this window. ")) << said;
+    EXPECT_TRUE(page->warningLabel.getText().contains("not kept anywhere yet"));
+    EXPECT_TRUE(list().hasUnwrittenChanges());
+    answer(Answer::decline);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(entries(2)));
+}
+
+TEST_F(LibClassTest, WhereNoLockCanBeHadTheAdditionLandsInTheLibraryWithNoFailureShown)
+{
+    const auto file = defaultLibraryFile();
+    const auto current = entry("Lead Sound", 6, 8);
+    for (const bool unwritableLockFile : { true, false })
+    {
+        SCOPED_TRACE(unwritableLockFile ? "a lock file that cannot be opened for writing" : "every lock fails with ENOLCK");
+        page.reset();
+        settingsFolder().deleteRecursively();
+        libtest::writeFile(file, libtest::libraryImage(entries(2)));
+        std::unique_ptr<libtest::RunningProgramFile> unwritable;
+        if (unwritableLockFile)
+            unwritable = std::make_unique<libtest::RunningProgramFile>(LibraryFileLock::lockFileFor(file));
+        const std::unique_ptr<NoFileLocks> noLocks(unwritableLockFile ? nullptr : new NoFileLocks());
+
+        page = openPage(*processor);
+        addCurrent(*page, *processor, current);
+        timedWrite(*page);
+        EXPECT_FALSE(overlayShown()) << question();
+        EXPECT_FALSE(page->warningLabel.isVisible());
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entries(2), current })));
+        page.reset();
+        EXPECT_FALSE(file.getSiblingFile("default_Lib (2)..p5_l").exists());
+    }
+}
+
+TEST_F(LibClassTest, SavingOntoTheDefaultLibraryIsRefusedAndDoublesNothing)
+{
+    const auto file = defaultLibraryFile();
+    const auto stored = entries(2);
+    const auto current = entry("Lead Sound", 6, 8), fromOther = entry("Other", 7, 9);
+    const auto link = folder.file("link.p5_l");
+    ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    ASSERT_TRUE(file.createSymbolicLink(link, true));
+
+    for (const auto& chosen : { file, link })
+    {
+        SCOPED_TRACE(chosen.getFileName());
+        page.reset();
+        libtest::writeFile(file, libtest::libraryImage(stored));
+        page = openPage(*processor);
+        addCurrent(*page, *processor, current);
+        // Another instance writes meanwhile.
+        libtest::writeFile(file, libtest::libraryImage(joined({ stored, fromOther })));
+
+        click(LibClass::saveButton);
+        ASSERT_TRUE(dialogs.choose(chosen));
+        EXPECT_EQ(question(), FileMan::quotedName(chosen)
+                                  + " is the file this window keeps the library in, and it is written on its own. Choose another "
+                                    "name to save a copy. ");
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ stored, fromOther }))) << "not written by the save";
+        answer(Answer::decline);
+
+        timedWrite(*page);
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ stored, fromOther, current })))
+            << "the other instance's work kept, the addition once";
     }
 }
 

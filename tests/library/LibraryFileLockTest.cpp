@@ -1,4 +1,5 @@
 #include "LibraryTestSupport.h"
+#include "device/NoFileLocks.h"
 #include "library/LibraryFileLock.h"
 
 #include <thread>
@@ -56,4 +57,30 @@ TEST(LibraryFileLock, AFolderThatRefusesTheLockFileIsNoBusyLock)
     const LibraryFileLock lock(blocker.getChildFile("default_Lib..p5_l"), 0);
     EXPECT_FALSE(lock.isHeld());
     EXPECT_FALSE(lock.wasBusy());
+}
+
+TEST(LibraryFileLock, ALockFileThisProcessMayNotWriteIsLockedThroughAReadOnlyOpen)
+{
+    TemporaryFolder folder;
+    const auto library = folder.file("default_Lib..p5_l");
+    const RunningProgramFile unwritable(LibraryFileLock::lockFileFor(library));
+    ASSERT_TRUE(RunningProgramFile::refusesWriting(LibraryFileLock::lockFileFor(library)));
+
+    const LibraryFileLock first(library, 0);
+    EXPECT_TRUE(first.isHeld());
+    const LibraryFileLock second(library, 0);
+    EXPECT_FALSE(second.isHeld());
+    EXPECT_TRUE(second.wasBusy()) << "another writer's lock still keeps a writer out";
+}
+
+TEST(LibraryFileLock, AFileSystemThatCannotLockGivesNoLockAndNoBusyOne)
+{
+    TemporaryFolder folder;
+    const auto library = folder.file("default_Lib..p5_l");
+    const NoFileLocks noLocks;
+    const auto before = juce::Time::getMillisecondCounter();
+    const LibraryFileLock lock(library, 60000);
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_FALSE(lock.wasBusy());
+    EXPECT_LT(juce::Time::getMillisecondCounter() - before, 10000u) << "nothing to wait for";
 }

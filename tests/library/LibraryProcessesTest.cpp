@@ -213,8 +213,7 @@ TEST_F(LibraryProcessesTest, AWriterStoppedBeforeItsRenameLosesNothingOfEitherPr
 
         EXPECT_EQ(namesIn(library), withA);
         EXPECT_EQ(namesIn(side), withB) << "the library as B's page held it, with B's addition";
-        const juce::String why = "\"default_Lib..p5_l\" was being written by another instance";
-        EXPECT_EQ(fromB.told, juce::StringArray { why + "; the changes are in \"default_Lib (2)..p5_l\"." });
+        EXPECT_TRUE(fromB.told.isEmpty()) << "nothing is shown from a page's end: " << fromB.told.joinIntoString("\n");
         EXPECT_EQ(libraryFiles(), juce::StringArray({ ".default_Lib..p5_l.varnex-lock", ".default_Lib..p5_l.varnex-note",
                                                      "default_Lib (2)..p5_l", "default_Lib..p5_l" }));
 

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +174,84 @@ public:
     ~Watchdog() { ::alarm(0); }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
+};
+
+// While alive, nothing can be created in the folder: its permissions say so, and where they do
+// not stop the process (root), the folder is made immutable as well. `holds()` tells whether it
+// worked (immutable folders need a file system and a right that a machine may not give).
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const juce::File& folderToProtect)
+        : folder(folderToProtect)
+    {
+        folder.setReadOnly(true, false);
+        if (runsAsRoot())
+            immutable = setImmutable(true);
+        const auto probe = folder.getChildFile(".probe");
+        working = ! probe.create().wasOk();
+        probe.deleteFile();
+    }
+    ~ReadOnlyFolder()
+    {
+        if (immutable)
+            setImmutable(false);
+        folder.setReadOnly(false, false);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool holds() const noexcept { return working; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    juce::File folder;
+    bool immutable = false;
+    bool working = false;
+};
+
+// A file that no process may open for writing, root included: a copy of a program that is
+// running (the system refuses with ETXTBSY). Reading it and locking it still work.
+class RunningProgramFile
+{
+public:
+    explicit RunningProgramFile(const juce::File& file)
+    {
+        file.getParentDirectory().createDirectory();
+        if (! juce::File("/bin/sleep").copyFileTo(file) || ! file.setExecutePermission(true))
+            return;
+        running = program.start(juce::StringArray { file.getFullPathName(), "600" }, 0);
+        // Until the program has been loaded, the file may still be opened for writing.
+        for (int i = 0; running && i < 500 && ! refusesWriting(file); ++i)
+            juce::Thread::sleep(2);
+    }
+    ~RunningProgramFile() { program.kill(); }
+    RunningProgramFile(const RunningProgramFile&) = delete;
+    RunningProgramFile& operator=(const RunningProgramFile&) = delete;
+
+    static bool refusesWriting(const juce::File& file)
+    {
+        const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        return fd < 0 && errno == ETXTBSY;
+    }
+
+private:
+    juce::ChildProcess program;
+    bool running = false;
 };
 
 // A temporary folder of its own for one test.

@@ -150,9 +150,13 @@ TEST(TextInputCont, ANoticeTooLongForOneLineTakesASecondOneWhereNoFieldIsShown)
         bool withField;
         int height;
     };
+    // Two notices joined at an opening: a library still damaged, and the note of an earlier close.
+    const juce::String joinedNotices = "\"default_Lib..p5_l\" is damaged and was not read; changes go to \"default_Lib (3)..p5_l\".\n"
+                                       + longNotice;
     const Case cases[] = {
         { "a short notice", "Delete Program?", false, 30 },
         { "a long notice", longNotice, false, 60 },
+        { "two notices joined, three lines", joinedNotices, false, 90 },
         { "a long question above its field: the field keeps its place", longNotice, true, 30 },
     };
     for (const auto& c : cases)
@@ -162,7 +166,22 @@ TEST(TextInputCont, ANoticeTooLongForOneLineTakesASecondOneWhereNoFieldIsShown)
         overlay.setSize(1000, 528);
         overlay.textField.setVisible(c.withField);
         overlay.show(c.message, "", "", "", "OK", -1, 0, 0);
-        EXPECT_EQ(overlay.messageLabel.getBounds(), juce::Rectangle<int>(20, 24, 960, c.height));
+        const auto label = overlay.messageLabel.getBounds();
+        EXPECT_EQ(label, juce::Rectangle<int>(20, 24, 960, c.height));
+        EXPECT_GE(overlay.noButton.getY(), label.getBottom() + 10) << "the button stands below the message";
+
+        // Every line is drawn whole: text cut off by the label's box would touch its edges.
+        const auto image = overlay.createComponentSnapshot(label, true, 1.0f);
+        const auto litIn = [&image](int top, int bottom) {
+            int lit = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    lit += image.getPixelAt(x, y).getBrightness() > 0.5f ? 1 : 0;
+            return lit;
+        };
+        EXPECT_EQ(litIn(0, 2), 0) << "the top line's ascenders are cut";
+        EXPECT_EQ(litIn(image.getHeight() - 2, image.getHeight()), 0) << "the bottom line's descenders are cut";
+        EXPECT_GT(litIn(0, image.getHeight()), 0);
     }
 }
 
