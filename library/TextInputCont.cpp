@@ -36,6 +36,8 @@ TextInputCont::TextInputCont()
     messageLabel.setFont(juce::Font(24.0f));
     messageLabel.setJustificationType(juce::Justification::centred);
     messageLabel.setEditable(false);
+    // A message wider than the overlay takes more lines rather than being squeezed into one.
+    messageLabel.setMinimumHorizontalScale(1.0f);
     messageLabel.setColour(juce::Label::textColourId, juce::Colour(0xffffffff));
     messageLabel.setColour(juce::Label::textWhenEditingColourId, juce::Colour(0xffffffff));
     messageLabel.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colours::transparentBlack);

@@ -139,7 +139,7 @@ TEST(TextInputCont, LaysItsPartsOutByWidthButtonsAndChooser)
     }
 }
 
-TEST(TextInputCont, ANoticeTooLongForOneLineTakesASecondOneWhereNoFieldIsShown)
+TEST(TextInputCont, ANoticeTakesTheLinesItNeedsWhereNoFieldIsShownEachDrawnWhole)
 {
     const juce::String longNotice = "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" "
                                     "(it was being written by another instance); they are in \"default_Lib (2)..p5_l\".";
@@ -156,6 +156,10 @@ TEST(TextInputCont, ANoticeTooLongForOneLineTakesASecondOneWhereNoFieldIsShown)
     const Case cases[] = {
         { "a short notice", "Delete Program?", false, 30 },
         { "a long notice", longNotice, false, 60 },
+        { "a notice a little wider than the overlay: two lines, not one squeezed",
+          "\"default_Lib..p5_l\" is the file this window keeps the library in, and it is written on its own. Choose another name to "
+          "save a copy.",
+          false, 60 },
         { "two notices joined, three lines", joinedNotices, false, 90 },
         { "a long question above its field: the field keeps its place", longNotice, true, 30 },
     };
@@ -182,6 +186,8 @@ TEST(TextInputCont, ANoticeTooLongForOneLineTakesASecondOneWhereNoFieldIsShown)
         EXPECT_EQ(litIn(0, 2), 0) << "the top line's ascenders are cut";
         EXPECT_EQ(litIn(image.getHeight() - 2, image.getHeight()), 0) << "the bottom line's descenders are cut";
         EXPECT_GT(litIn(0, image.getHeight()), 0);
+        if (c.height > 30)
+            EXPECT_GT(litIn(image.getHeight() - 16, image.getHeight() - 6), 0) << "the last line stands at the bottom";
     }
 }
 
@@ -361,3 +367,4 @@ TEST(TextInputCont, PaintsTheBackgroundAndTheChooserBox)
     EXPECT_EQ(plain->fills.size(), 1u);
     EXPECT_EQ(plain->glyphCount, 0);
 }
+

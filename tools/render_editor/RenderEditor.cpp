@@ -16,9 +16,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -125,6 +127,19 @@ juce::Image renderMidiSettings(VarnexAudioProcessor& processor, Edition edition)
     return image;
 }
 
+// A file dialog that answers at once with the given file.
+class AnsweringWith : public FileDialogRunner
+{
+public:
+    explicit AnsweringWith(juce::File fileToGive) : file(std::move(fileToGive)) {}
+
+    void run(const Request&, std::function<void(const juce::File&)> onDone) override { onDone(file); }
+    void tell(const juce::String&, const juce::String&) override {}
+
+private:
+    juce::File file;
+};
+
 // A file dialog that answers at once with a file of the settings folder named as the dialog
 // proposed, whose name with the extension already exists: the save asks before replacing it.
 class AnsweringWithAnExistingFile : public FileDialogRunner
@@ -171,7 +186,10 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
 // the question before a save replaces a file; "damaged": the default library cut off, with the
 // notice the page gives at its load; "damaged-noticed": the same once the notice was answered,
 // with the warning line; "went-bad": a whole library cut off after the load, found by the write
-// after an addition; "noted": the opening after a close that had to put its changes aside.
+// after an addition; "noted": the opening after a close that had to put its changes aside;
+// "damaged-noted": that opening with the library still damaged (two notices); "kept-nowhere": an
+// addition that could be written neither into the library nor beside it (a full disk), and
+// "kept-nowhere-noticed" the warning line after it; "save-own": SAVE onto the default library.
 juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::StringArray& arguments)
 {
     const juce::String page = arguments.size() > 0 ? arguments[0] : juce::String("presets");
@@ -182,6 +200,10 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
         auto image = LibraryFile::image(processor.engine.groups[5]->data);
         image.setSize(image.getSize() - 60);
         writeBlockToFile(image, defaultLibraryFile());
+        if (page == "damaged-noted")
+            DefaultLibraryStore::noteFileFor(defaultLibraryFile())
+                .replaceWithText("The changes made when the library window last closed could not go into \"default_Lib..p5_l\" "
+                                 "(it was being written by another instance); they are in \"default_Lib (2)..p5_l\".\n");
         content.showLibraryPage();
         if (page == "damaged-noticed")
             content.libraryPage->textMsgDeclined(LibClass::noticeCode, 0);
@@ -204,6 +226,37 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
             library.timerCallback();
             while (library.defaultLibrary.isWriting())
                 library.defaultLibrary.completeWrite(-1);
+        }
+    }
+    else if (page.startsWith("kept-nowhere") || page == "save-own")
+    {
+        writeBlockToFile(LibraryFile::image(processor.engine.groups[5]->data), defaultLibraryFile());
+        content.showLibraryPage();
+        auto& library = *content.libraryPage;
+        library.list->addProgramEntry("New Pad", processor.engine.groups[0]->data);
+        if (page == "save-own")
+        {
+            AnsweringWith dialog(defaultLibraryFile());
+            const ScopedFileDialogRunner scope(dialog);
+            library.libButClicked(library.buttons[LibClass::saveButton], LibClass::saveId);
+        }
+        else
+        {
+            // A disk with no room for the library (as a full one): nothing can be written.
+            rlimit previous {};
+            ::getrlimit(RLIMIT_FSIZE, &previous);
+            auto full = previous;
+            full.rlim_cur = 100;
+            const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            library.timerCallback();
+            while (library.defaultLibrary.isWriting())
+                library.defaultLibrary.completeWrite(-1);
+            ::setrlimit(RLIMIT_FSIZE, &previous);
+            std::signal(SIGXFSZ, handler);
+            if (page == "kept-nowhere-noticed")
+                library.textMsgDeclined(LibClass::noticeCode, 0);
+            library.list->journal.clear(); // the render's own close leaves the file alone
         }
     }
     else if (page.startsWith("library"))
@@ -253,7 +306,8 @@ int usage()
 {
     std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
                  "  window:         more = width height [main|banks|about|envelopes|write|find|midi|replace|save-failed]\n"
-                 "  library-window: more = [presets|library|presets-replace|library-replace|damaged|damaged-noticed|went-bad|noted]\n  what:";
+                 "  library-window: more = [presets|library|presets-replace|library-replace|damaged|damaged-noticed|\n"
+                 "                  damaged-noted|went-bad|noted|kept-nowhere|kept-nowhere-noticed|save-own]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";
