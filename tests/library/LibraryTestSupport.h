@@ -6,12 +6,14 @@
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
 #include "model/ProgramConstants.h"
+#include "support/RawNamedFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -190,10 +192,12 @@ public:
     juce::File folder;
 };
 
-// The hidden temporaries that killed saves of a file may leave beside it, and two look-alikes:
-// ours and stale (older than the 30 s rule), ours but young (another process may have just made
-// it), ours but locked (another process is writing it) and another program's pattern. After a load
-// or a save of the file only the stale one of ours must be gone.
+// The hidden temporaries that killed saves of a file may leave beside it, and look-alikes: ours
+// and stale (older than the 30 s rule), ours but young (another process may have just made it),
+// ours but locked (another process is writing it) and another program's pattern. Beside them,
+// stale hidden names that are not UTF-8: a stray byte, a lead byte before ASCII (as Latin-1 names
+// hold them), and one whose overlong dot decodes to the stale temporary's name. After a load or a
+// save of the file only the stale one of ours must be gone.
 class LeftoversBeside
 {
 public:
@@ -202,6 +206,9 @@ public:
           young(made(file, ".varnex-tmp-Young1", 0)),
           locked(made(file, ".varnex-tmp-Locked", 3600)),
           foreign(made(file, ".other-tmp-Kil1ed", 3600)),
+          strayByte(file.getParentDirectory(), ".\x80" "AAAAAAAAA", 3600),
+          latin1Lead(file.getParentDirectory(), ".\xe0" "AAAAAAAAAA", 3600),
+          nearMiss(file.getParentDirectory(), "." + file.getFileName().toStdString() + "\xc0\xae" "varnex-tmp-Kil1ed", 3600),
           lock(::open(locked.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC))
     {
         // A lock of a descriptor of its own, as a writer in another process holds it.
@@ -223,9 +230,14 @@ public:
         EXPECT_FALSE(stale.exists()) << stale.getFileName();
         for (const auto& kept : { young, locked, foreign })
             EXPECT_TRUE(kept.existsAsFile()) << kept.getFileName();
+        EXPECT_TRUE(strayByte.made && latin1Lead.made && nearMiss.made);
+        EXPECT_TRUE(strayByte.exists());
+        EXPECT_TRUE(latin1Lead.exists());
+        EXPECT_TRUE(nearMiss.exists()) << "decodes to one of ours, but is not";
     }
 
     const juce::File stale, young, locked, foreign;
+    const RawNamedFile strayByte, latin1Lead, nearMiss;
 
 private:
     static juce::File made(const juce::File& file, const char* suffix, int secondsAgo)
