@@ -83,8 +83,10 @@ juce::File FileMan::proposedSaveFile(const juce::String& defaultName)
     if (legalName.isEmpty() || legalName.containsOnly("."))
         return documents;
 
-    const auto proposed = documents.getChildFile(legalName);
-    return proposed.isAChildOf(documents) ? proposed : documents;
+    // Put together by hand: JUCE's getChildFile takes a name starting with "~" for a path of its
+    // own (a home folder), which a program name may well be.
+    const juce::File proposed(juce::File::addTrailingSeparator(documents.getFullPathName()) + legalName);
+    return proposed.getParentDirectory() == documents ? proposed : documents;
 }
 
 void FileMan::browseForFile(int mode, int kind, const juce::String& defaultName, Done onDone)

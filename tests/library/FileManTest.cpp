@@ -308,6 +308,40 @@ TEST_F(FileManTest, TheProposedSaveFileStaysInTheDocumentsFolder)
     }
 }
 
+// JUCE takes a name starting with "~" for a path of its own; a program's name may start so, and
+// with a documents folder shorter than the name, asking whether such a file lies in the folder
+// never returned. The name stays the file's name, in the folder.
+TEST_F(FileManTest, ANameStartingWithATildeIsProposedInsideTheDocumentsFolder)
+{
+    const libtest::ShortDocumentsFolder home;
+    const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    ASSERT_EQ(documents, home.documents);
+    ASSERT_LT(documents.getFullPathName().length(), 20) << "shorter than the first name";
+    const auto inDocuments = [&](const char* name) { return juce::File(documents.getFullPathName() + "/" + name); };
+
+    const struct
+    {
+        const char* name;
+        juce::File expected;
+    } rows[] = {
+        { "~ABCDEFGHIJKLMNOPQRS", inDocuments("~ABCDEFGHIJKLMNOPQRS") },
+        { "~", inDocuments("~") },
+        { "~/Bass", inDocuments("~Bass") },
+        { "~root", inDocuments("~root") }, // a user's name: not that user's home
+        { ".~", inDocuments(".~") },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        files.browseForFile(FileMan::saveMode, FileKind::savePreset, row.name, {});
+        const auto proposed = runner.lastRequest().initialFile;
+        EXPECT_EQ(proposed.getFullPathName(), row.expected.getFullPathName());
+        EXPECT_EQ(proposed.getParentDirectory(), documents);
+        EXPECT_TRUE(proposed.isAChildOf(documents));
+        ASSERT_TRUE(runner.cancel());
+    }
+}
+
 TEST_F(FileManTest, ASingleProgramFileYieldsItsFirstDumpOfThisSynthesizer)
 {
     struct Row

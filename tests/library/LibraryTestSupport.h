@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <set>
@@ -174,6 +175,45 @@ public:
     ~Watchdog() { ::alarm(0); }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
+};
+
+// A user's documents folder whose path is short (fewer than 16 characters, as "/root/Documents"
+// is 15): HOME points at a fresh folder in /tmp whose user-dirs.dirs names "$HOME/d". HOME is put
+// back when the object goes.
+class ShortDocumentsFolder
+{
+public:
+    ShortDocumentsFolder()
+    {
+        if (const char* current = std::getenv("HOME"))
+            previousHome = current;
+        char pattern[] = "/tmp/vdXXXXXX";
+        if (const char* made = ::mkdtemp(pattern))
+        {
+            home = juce::File(made);
+            documents = home.getChildFile("d");
+            documents.createDirectory();
+            home.getChildFile(".config/user-dirs.dirs").create();
+            home.getChildFile(".config/user-dirs.dirs").replaceWithText("XDG_DOCUMENTS_DIR=\"$HOME/d\"\n");
+            ::setenv("HOME", made, 1);
+        }
+    }
+    ~ShortDocumentsFolder()
+    {
+        if (previousHome.empty())
+            ::unsetenv("HOME");
+        else
+            ::setenv("HOME", previousHome.c_str(), 1);
+        if (home != juce::File())
+            home.deleteRecursively();
+    }
+    ShortDocumentsFolder(const ShortDocumentsFolder&) = delete;
+    ShortDocumentsFolder& operator=(const ShortDocumentsFolder&) = delete;
+
+    juce::File home, documents;
+
+private:
+    std::string previousHome;
 };
 
 // A temporary folder of its own for one test.

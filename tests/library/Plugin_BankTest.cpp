@@ -441,6 +441,30 @@ TEST_F(Plugin_BankTest, SaveOffersTheHostProgramAndProposesALegalName)
     ASSERT_TRUE(dialogs.cancel());
 }
 
+// A program name starting with "~", longer than the documents folder's path, is the proposed
+// file's name inside that folder, and the preset is written there.
+TEST_F(Plugin_BankTest, APresetWhoseNameStartsWithATildeIsProposedInsideTheDocumentsFolder)
+{
+    const libtest::ShortDocumentsFolder home;
+    ASSERT_EQ(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory), home.documents);
+    ASSERT_LT(home.documents.getFullPathName().length(), 16);
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setSlotName(0, "~ABCDEFGHIJKLMNOPQRS"); // a slot keeps 16 characters
+    }
+    engine().hostProgramIndex = 0;
+
+    choose(Plugin_Bank::saveButton, Plugin_Bank::savePresetFile);
+    const auto proposed = dialogs.lastRequest().initialFile;
+    EXPECT_EQ(proposed.getFullPathName(), home.documents.getFullPathName() + "/~ABCDEFGHIJKLMNO");
+    EXPECT_EQ(proposed.getParentDirectory(), home.documents);
+
+    ASSERT_TRUE(dialogs.choose(proposed));
+    const juce::File written(proposed.getFullPathName() + ".fxp");
+    EXPECT_EQ(fileContent(written).size(), (size_t) PluginStateLayout::programStateSize);
+    EXPECT_FALSE(noticeShown()) << notice();
+}
+
 TEST_F(Plugin_BankTest, AFailedWriteKeepsTheTargetAndSaysSo)
 {
     const auto blocked = folder.file("blocked.fxb");
