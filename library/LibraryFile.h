@@ -64,13 +64,26 @@ struct FileIdentity
 // The identity of what the name leads to now (links followed).
 FileIdentity identityOf(const juce::File& file);
 
+// What a file that is not regular is.
+enum class NotRegular
+{
+    none,
+    folder,
+    namedPipe,
+    socket,
+    device,
+    other
+};
+
 struct WholeFile
 {
     ReadOutcome outcome = ReadOutcome::missing;
     ByteArray content;
-    bool isFolder = false;    // with notRegular
+    NotRegular kind = NotRegular::none; // with notRegular: what the file is
     juce::String systemError; // with unreadable
     FileIdentity identity;    // with read: the file that was read, not what the name leads to now
+
+    bool isFolder() const noexcept { return kind == NotRegular::folder; }
 };
 
 // Reads a regular file whole. The file is opened without waiting (a named pipe or a device is
@@ -80,7 +93,8 @@ struct WholeFile
 // program, group, library, preset and bank files goes through it (the file helper's too).
 WholeFile readWholeFile(const juce::File& file, juce::int64 cap = maxFileSize);
 
-// Why a read gave no content, as a phrase after the file's name ("is larger than 16 MB").
+// Why a read gave no content, as a phrase after the file's name ("is larger than 16 MB", "is a
+// socket").
 juce::String refusalReason(const WholeFile& read);
 
 // The whole file when readWholeFile read it; else nothing.

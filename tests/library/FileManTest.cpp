@@ -530,11 +530,22 @@ TEST_F(FileManTest, AnAnswerAfterTheFileHelperWentIsDropped)
     EXPECT_EQ(answers, 0);
 }
 
-TEST_F(FileManTest, EveryReaderRefusesANamedPipeOrADeviceAtOnce)
+TEST_F(FileManTest, EveryReaderRefusesANamedPipeASocketOrADeviceAtOnceSayingWhatItIs)
 {
     libtest::Watchdog watchdog(20);
     const auto pipe = folder.getChildFile("pipe.syx");
     ASSERT_TRUE(libtest::makeFifo(pipe));
+    const libtest::BoundSocket socket(folder.getChildFile("socket.syx"));
+    ASSERT_TRUE(socket.bound);
+    const struct
+    {
+        juce::File file;
+        const char* what;
+    } choices[] = {
+        { pipe, "a named pipe" },
+        { folder.getChildFile("socket.syx"), "a socket" },
+        { juce::File("/dev/zero"), "a device" },
+    };
 
     struct Reader
     {
@@ -548,14 +559,14 @@ TEST_F(FileManTest, EveryReaderRefusesANamedPipeOrADeviceAtOnce)
     };
     for (const auto& reader : readers)
     {
-        for (const auto& file : { pipe, juce::File("/dev/zero") })
+        for (const auto& choice : choices)
         {
+            const auto& file = choice.file;
             SCOPED_TRACE(juce::String(reader.what) + " of " + file.getFullPathName());
             runner.told.clear();
             EXPECT_FALSE(reader.read(files, file));
             ASSERT_EQ(runner.told.size(), 1u);
-            EXPECT_EQ(runner.told[0].message,
-                      "The file \"" + file.getFileName() + "\" is not a regular file (a pipe or a device) and was not read.");
+            EXPECT_EQ(runner.told[0].message, "The file \"" + file.getFileName() + "\" is " + choice.what + " and was not read.");
             EXPECT_EQ(files.refusalText, runner.told[0].message);
             EXPECT_TRUE(files.fileData.empty());
         }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -19,7 +20,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace libtest
@@ -175,6 +178,38 @@ public:
     ~Watchdog() { ::alarm(0); }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
+};
+
+// A Unix socket bound to a path, as a running program leaves one in a folder; removed at the end.
+class BoundSocket
+{
+public:
+    explicit BoundSocket(const juce::File& file) : path(file), fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const auto name = file.getFullPathName().toStdString();
+        bound = fd >= 0 && name.size() < sizeof(address.sun_path);
+        if (bound)
+        {
+            std::copy(name.begin(), name.end(), address.sun_path);
+            bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        }
+    }
+    ~BoundSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(path.getFullPathName().toRawUTF8());
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool bound = false;
+
+private:
+    juce::File path;
+    int fd;
 };
 
 // A user's documents folder whose path is short (fewer than 16 characters, as "/root/Documents"
