@@ -1,8 +1,10 @@
 #include "device/AtomicFileReplacement.h"
 
 #include "device/AdvisoryLock.h"
+#include "device/WellFormedUtf8.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -18,6 +20,7 @@ namespace
 {
 const juce::String temporaryMarker(".varnex-tmp-");
 constexpr int suffixLength = 6;
+constexpr char suffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int maximumLinkHops = 40;
 constexpr int creationAttempts = 100;
 
@@ -50,10 +53,9 @@ void unregisterTemporary(const juce::String& path)
 
 juce::String randomSuffix(juce::Random& random)
 {
-    static const char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     juce::String suffix;
     for (int i = 0; i < suffixLength; ++i)
-        suffix += characters[random.nextInt((int) sizeof(characters) - 1)];
+        suffix += suffixCharacters[random.nextInt((int) sizeof(suffixCharacters) - 1)];
     return suffix;
 }
 
@@ -76,6 +78,14 @@ bool flushToDisk(int fd)
     return ::fsync(fd) == 0;
 }
 
+// Whether the name is a symbolic link; asked of the system, as JUCE would make text of the
+// link's target, which may not be UTF-8.
+bool isLink(const juce::File& file)
+{
+    struct stat status {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // Makes the rename itself durable. Not every file system lets a folder be flushed; the file's
 // content is safe either way.
 void flushFolder(const juce::File& folder)
@@ -91,18 +101,44 @@ void flushFolder(const juce::File& folder)
 //==============================================================================
 juce::File AtomicFileReplacement::followLinks(const juce::File& file)
 {
+    // The link's target is read here rather than through JUCE, which makes a string of whatever
+    // bytes it holds and takes a target starting with "~" for a home folder; the system takes a
+    // relative target from the link's folder, whatever its first character.
     auto resolved = file;
-    for (int hop = 0; hop < maximumLinkHops && resolved.isSymbolicLink(); ++hop)
-        resolved = resolved.getLinkedTarget();
+    for (int hop = 0; hop < maximumLinkHops; ++hop)
+    {
+        char target[PATH_MAX];
+        const auto length = ::readlink(resolved.getFullPathName().toRawUTF8(), target, sizeof(target));
+        // No link (or no file); a target too long to read, or one whose name is not UTF-8, cannot
+        // be named here: the link itself is the file then.
+        if (length <= 0 || (size_t) length >= sizeof(target) || ! isWellFormedUtf8(target, (size_t) length))
+            return resolved;
+
+        const auto path = juce::String::fromUTF8(target, (int) length);
+        resolved = juce::File(path.startsWithChar('/') ? path
+                                                       : juce::File::addTrailingSeparator(
+                                                             resolved.getParentDirectory().getFullPathName())
+                                                             + path);
+    }
     return resolved;
 }
 
-bool AtomicFileReplacement::isTemporaryName(const juce::String& candidate, const juce::String& fileName)
+bool AtomicFileReplacement::isTemporaryName(const char* candidate, const juce::String& fileName)
 {
-    const auto prefix = "." + fileName + temporaryMarker;
-    if (fileName.isEmpty() || ! candidate.startsWith(prefix) || candidate.length() != prefix.length() + suffixLength)
+    if (candidate == nullptr || fileName.isEmpty())
         return false;
-    return candidate.substring(prefix.length()).containsOnly("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+    // Compared byte for byte: a name that is not UTF-8 may decode to one of ours, and is no
+    // temporary of ours all the same.
+    const auto prefix = ("." + fileName + temporaryMarker).toStdString();
+    const auto length = std::strlen(candidate);
+    if (length != prefix.size() + (size_t) suffixLength || std::memcmp(candidate, prefix.data(), prefix.size()) != 0)
+        return false;
+
+    for (auto* c = candidate + prefix.size(); *c != 0; ++c)
+        if (std::strchr(suffixCharacters, *c) == nullptr)
+            return false;
+    return true;
 }
 
 //==============================================================================
@@ -113,6 +149,8 @@ AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
     int refusal = 0;
     if (targetFile == juce::File())
         refusal = ENOENT;
+    else if (isLink(targetFile))
+        refusal = ELOOP; // a link that cannot be followed (its target's name is not UTF-8): kept as it is
     else if (targetFile.isDirectory())
         refusal = EISDIR;
     else if (targetFile.exists() && ! targetFile.hasWriteAccess())
@@ -267,16 +305,16 @@ int AtomicFileReplacement::removeLeftovers(const juce::Array<juce::File>& files)
         if (directory == nullptr)
             continue;
 
-        const juce::File folder(folderPath);
         while (const auto* entry = ::readdir(directory))
         {
-            // Every temporary's name starts with a dot; most names in a crowded folder do not.
+            // Every temporary's name starts with a dot; most names in a crowded folder do not. The
+            // name is matched as bytes and becomes a string only once it is one of ours: any
+            // other may not be UTF-8.
             if (entry->d_name[0] != '.')
                 continue;
-            const auto name = juce::String::fromUTF8(entry->d_name);
             for (const auto& fileName : fileNames)
-                if (isTemporaryName(name, fileName))
-                    candidates.add(folder.getChildFile(name).getFullPathName());
+                if (isTemporaryName(entry->d_name, fileName))
+                    candidates.add(juce::File::addTrailingSeparator(folderPath) + juce::String::fromUTF8(entry->d_name));
         }
         ::closedir(directory);
     }
@@ -295,7 +333,7 @@ int AtomicFileReplacement::removeLeftovers(const juce::Array<juce::File>& files)
         struct stat status {};
         const bool stale = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
                            && now - status.st_mtime >= leftoverAgeSeconds
-                           && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+                           && AdvisoryLock::tryExclusive(fd) == AdvisoryLock::Attempt::taken;
         // Deleted while this pass holds its lock, so no writer holds it meanwhile.
         if (stale && ::unlink(path.toRawUTF8()) == 0)
             ++removed;

@@ -7,7 +7,8 @@
 // beside the file, is flushed to the disk, and is then renamed over the file in one step, after
 // which the folder is flushed as well.
 //
-// - A symbolic link is followed: the file it leads to is replaced and the link stays a link.
+// - A symbolic link is followed: the file it leads to is replaced and the link stays a link. A link
+//   that cannot be followed (its target's name is not UTF-8, see followLinks) is not replaced.
 // - A file this process may not write (read-only) is not replaced.
 // - The temporary file is hidden and unmistakably ours: ".<file name>.varnex-tmp-" followed by six
 //   letters or digits. While it is being written this process keeps it in a list of temporaries in
@@ -46,11 +47,13 @@ public:
     const juce::File& temporaryFile() const noexcept { return temporary; }
 
     // The file a chain of symbolic links leads to (the file itself when it is no link), also when the
-    // last link points at nothing yet.
+    // last link points at nothing yet. A link whose target is not UTF-8 (or too long to read) is
+    // followed no further: that link is the file.
     static juce::File followLinks(const juce::File& file);
 
-    // Whether a file of that name is one of our temporaries for a file of the given name.
-    static bool isTemporaryName(const juce::String& candidate, const juce::String& fileName);
+    // Whether a file of that name (its bytes as the folder lists them, in any encoding) is one of
+    // our temporaries for a file of the given name.
+    static bool isTemporaryName(const char* candidate, const juce::String& fileName);
 
     // Deletes the temporaries that killed replacements of `file` left behind in its folder (see the
     // rules above); to be called before the file is loaded or saved. Returns the number deleted.

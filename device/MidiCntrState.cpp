@@ -2,6 +2,7 @@
 
 #include "device/JuceMidiDeviceAccess.h"
 #include "device/SettingsFiles.h"
+#include "device/WellFormedUtf8.h"
 #include "model/ProgramConstants.h"
 #include "model/ProgramDumpLayout.h"
 
@@ -62,12 +63,13 @@ int lastGroupOfReceive(int command, int firstGroup)
 
 // Port names are written as UTF-8; a file from an older writer may hold one byte per character
 // (Latin-1). Such a name is turned into UTF-8 in one pass, so that even a damaged file's long name
-// costs linear time; zero bytes are no characters of a name and are dropped.
+// costs linear time; zero bytes are no characters of a name and are dropped. Only strict UTF-8 is
+// taken as it is: JUCE's own check lets overlong forms through, which its strings cannot hold.
 juce::String decodePortName(const juce::uint8* bytes, int size)
 {
     if (size <= 0)
         return {};
-    if (juce::CharPointer_UTF8::isValidString(reinterpret_cast<const char*>(bytes), size))
+    if (isWellFormedUtf8(reinterpret_cast<const char*>(bytes), (size_t) size))
         return juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), size);
 
     std::string utf8;

@@ -1,6 +1,10 @@
 #include "device/SettingsFiles.h"
 
 #include "device/AtomicFileReplacement.h"
+#include "device/WellFormedUtf8.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -8,10 +12,15 @@ juce::File userApplicationDataFolder()
 {
    #if JUCE_LINUX || JUCE_BSD
     // JUCE looks only at ~/.config/user-dirs.dirs; the XDG convention is the environment variable,
-    // when it holds an absolute path.
-    const auto configHome = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
-    if (juce::File::isAbsolutePath(configHome))
-        return juce::File(configHome);
+    // when it holds an absolute path. Its bytes are taken only when they are UTF-8 (JUCE's own
+    // reader of the environment would make a string of any), and only a path from the root:
+    // JUCE would take one starting with "~" for a home folder.
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"))
+    {
+        const auto length = std::strlen(configHome);
+        if (configHome[0] == '/' && isWellFormedUtf8(configHome, length))
+            return juce::File(juce::String::fromUTF8(configHome, (int) length));
+    }
    #endif
     return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
 }

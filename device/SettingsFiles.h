@@ -3,7 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // The files of the settings folder "VarnexSettings" under the user's application-data folder
-// (on Linux $XDG_CONFIG_HOME when it is set, else JUCE's choice, normally ~/.config), and the routines that read and replace them.
+// (on Linux $XDG_CONFIG_HOME when it holds a path from the root in UTF-8, else JUCE's choice,
+// normally ~/.config), and the routines that read and replace them.
 
 juce::File settingsFolder();
 juce::File settingsFilePath();  // "v5erarav.dat", the settings record

@@ -1,6 +1,7 @@
 #include "library/DefaultLibraryStore.h"
 
 #include "device/AtomicFileReplacement.h"
+#include "device/WellFormedUtf8.h"
 #include "library/FileMan.h"
 #include "library/KelFile.h"
 #include "library/LibraryEntry.h"
@@ -282,7 +283,7 @@ juce::String DefaultLibraryStore::takeNote(const juce::File& libraryFile)
         note.deleteFile();
     const auto* text = (const char*) noted.content.data();
     const auto length = (int) noted.content.size();
-    if (noted.outcome != LibraryFile::ReadOutcome::read || length == 0 || ! juce::CharPointer_UTF8::isValidString(text, length))
+    if (noted.outcome != LibraryFile::ReadOutcome::read || length == 0 || ! isWellFormedUtf8(text, (size_t) length))
         return {};
     return juce::String::fromUTF8(text, length).trim();
 }

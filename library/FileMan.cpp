@@ -83,8 +83,10 @@ juce::File FileMan::proposedSaveFile(const juce::String& defaultName)
     if (legalName.isEmpty() || legalName.containsOnly("."))
         return documents;
 
-    const auto proposed = documents.getChildFile(legalName);
-    return proposed.isAChildOf(documents) ? proposed : documents;
+    // Put together by hand: JUCE's getChildFile takes a name starting with "~" for a path of its
+    // own (a home folder), which a program name may well be.
+    const juce::File proposed(juce::File::addTrailingSeparator(documents.getFullPathName()) + legalName);
+    return proposed.getParentDirectory() == documents ? proposed : documents;
 }
 
 void FileMan::browseForFile(int mode, int kind, const juce::String& defaultName, Done onDone)
@@ -228,19 +230,29 @@ bool FileMan::readProgramGroup(const juce::File& file)
     return true;
 }
 
+LibraryFile::WholeFile FileMan::readUserFile(const juce::File& file)
+{
+    AtomicFileReplacement::removeLeftovers(file);
+    return LibraryFile::readWholeFile(file, maximumFileSize);
+}
+
+bool FileMan::isRefusal(const LibraryFile::WholeFile& read)
+{
+    // A missing file or a folder (which no open dialog gives) reads as no data, and nothing is
+    // said about it.
+    return read.outcome != LibraryFile::ReadOutcome::read && read.outcome != LibraryFile::ReadOutcome::missing
+           && ! read.isFolder();
+}
+
 ByteArray FileMan::readFileData(const juce::File& file)
 {
     fileData.clear();
     refusalText.clear();
 
-    AtomicFileReplacement::removeLeftovers(file);
-
-    // A missing file or a folder (which no open dialog gives) reads as no data; a named pipe, a
-    // device, a file too large or one that cannot be read is refused at once with a message.
-    auto read = LibraryFile::readWholeFile(file, maximumFileSize);
+    auto read = readUserFile(file);
     if (read.outcome == LibraryFile::ReadOutcome::read)
         return std::move(read.content);
-    if (read.outcome == LibraryFile::ReadOutcome::missing || read.isFolder)
+    if (! isRefusal(read))
         return {};
 
     refusalText = "The file " + quotedName(file) + " " + LibraryFile::refusalReason(read) + " and was not read.";

@@ -2,6 +2,7 @@
 
 #include "library/FileDialogRunner.h"
 #include "library/FileKind.h"
+#include "library/LibraryFile.h"
 #include "model/ByteArray.h"
 #include "model/DSI_Program.h"
 
@@ -82,12 +83,21 @@ public:
     bool readProgramGroup(const juce::File& file);
 
     // Empties fileData and returns the whole file when it is a regular file of at most
-    // maximumFileSize bytes (LibraryFile::readWholeFile: opened without waiting, read to the end
-    // of the file opened); otherwise an empty array. A missing file or a folder reads as nothing;
-    // anything else (a named pipe, a socket or a device, a file too large, one that cannot be
-    // read) is refused at once with a message to the user, which refusalText keeps. The leftovers
-    // of killed saves beside the file are removed first (AtomicFileReplacement::removeLeftovers).
+    // maximumFileSize bytes (readUserFile); otherwise an empty array. A missing file or a folder
+    // reads as nothing; anything else (isRefusal: a named pipe, a socket or a device, a file too
+    // large, one that cannot be read) is refused at once with a message to the user, which
+    // refusalText keeps.
     ByteArray readFileData(const juce::File& file);
+
+    // The read of every file the user chose, which says nothing itself: the leftovers of killed
+    // saves beside the file are removed (AtomicFileReplacement::removeLeftovers), then the file
+    // is read whole if it is a regular file of at most maximumFileSize bytes
+    // (LibraryFile::readWholeFile: opened without waiting, read to the end of the file opened).
+    // For a caller that tells the user itself why a file was not read.
+    static LibraryFile::WholeFile readUserFile(const juce::File& file);
+    // Whether such a read refused the file, which the user is then told (with
+    // LibraryFile::refusalReason); a missing file or a folder is no refusal.
+    static bool isRefusal(const LibraryFile::WholeFile& read);
 
     // Replaces a file the user chose by the block with writeBlockToFile (atomically; false when it
     // could not), removing the leftovers of killed saves beside it first. Every save of a user's

@@ -55,6 +55,19 @@ WholeFile unreadable(int error)
     result.systemError = std::strerror(error);
     return result;
 }
+
+NotRegular notRegularKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return NotRegular::folder;
+    if (S_ISFIFO(mode))
+        return NotRegular::namedPipe;
+    if (S_ISSOCK(mode))
+        return NotRegular::socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return NotRegular::device;
+    return NotRegular::other;
+}
 } // namespace
 
 WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
@@ -73,10 +86,14 @@ WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
     {
         if (errno == ENOENT || errno == ENOTDIR)
             return result;
-        // A socket refuses to be opened (ENXIO): it is no regular file either.
+        // A socket refuses to be opened (ENXIO), and so does a device without its driver: no
+        // regular file either. What it is comes from its name, for the message alone.
         if (errno == ENXIO)
         {
+            struct stat status {};
             result.outcome = ReadOutcome::notRegular;
+            result.kind = ::stat(file.getFullPathName().toRawUTF8(), &status) == 0 ? notRegularKind(status.st_mode)
+                                                                                    : NotRegular::other;
             return result;
         }
         return unreadable(errno);
@@ -90,7 +107,7 @@ WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
     if (! S_ISREG(status.st_mode))
     {
         result.outcome = ReadOutcome::notRegular;
-        result.isFolder = S_ISDIR(status.st_mode);
+        result.kind = notRegularKind(status.st_mode);
         return result;
     }
     if ((juce::int64) status.st_size > cap)
@@ -142,7 +159,7 @@ WholeFile readWholeFile(const juce::File& file, juce::int64 cap)
     if (! file.existsAsFile())
     {
         result.outcome = ReadOutcome::notRegular;
-        result.isFolder = file.isDirectory();
+        result.kind = file.isDirectory() ? NotRegular::folder : NotRegular::other;
         return result;
     }
 
@@ -178,7 +195,17 @@ juce::String refusalReason(const WholeFile& read)
     {
         case ReadOutcome::read: return {};
         case ReadOutcome::missing: return "does not exist";
-        case ReadOutcome::notRegular: return read.isFolder ? "is a folder" : "is not a regular file (a pipe or a device)";
+        case ReadOutcome::notRegular:
+            switch (read.kind)
+            {
+                case NotRegular::folder: return "is a folder";
+                case NotRegular::namedPipe: return "is a named pipe";
+                case NotRegular::socket: return "is a socket";
+                case NotRegular::device: return "is a device";
+                case NotRegular::none:
+                case NotRegular::other: break;
+            }
+            return "is not a regular file";
         case ReadOutcome::tooLarge: return "is larger than " + maxFileSizeText();
         case ReadOutcome::unreadable: return "is not readable (" + read.systemError + ")";
     }

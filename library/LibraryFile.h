@@ -47,12 +47,25 @@ enum class ReadOutcome
     unreadable  // it could not be opened or read (systemError says why)
 };
 
+// What a file that is not regular is.
+enum class NotRegular
+{
+    none,
+    folder,
+    namedPipe,
+    socket,
+    device,
+    other
+};
+
 struct WholeFile
 {
     ReadOutcome outcome = ReadOutcome::missing;
     ByteArray content;
-    bool isFolder = false;    // with notRegular
+    NotRegular kind = NotRegular::none; // with notRegular: what the file is
     juce::String systemError; // with unreadable
+
+    bool isFolder() const noexcept { return kind == NotRegular::folder; }
 };
 
 // Reads a regular file whole. The file is opened without waiting (a named pipe or a device is
@@ -62,7 +75,8 @@ struct WholeFile
 // program, group, library, preset and bank files goes through it (the file helper's too).
 WholeFile readWholeFile(const juce::File& file, juce::int64 cap = maxFileSize);
 
-// Why a read gave no content, as a phrase after the file's name ("is larger than 16 MB").
+// Why a read gave no content, as a phrase after the file's name ("is larger than 16 MB", "is a
+// socket").
 juce::String refusalReason(const WholeFile& read);
 
 // The whole file when readWholeFile read it; else nothing.

@@ -2,6 +2,7 @@
 
 #include "device/VarnexAudioProcessor.h"
 #include "library/FileMan.h"
+#include "library/LibraryFile.h"
 #include "library/PresetFileFormat.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
@@ -292,19 +293,18 @@ void Plugin_Bank::askToReplace(const juce::File& file, int itemId)
 //==============================================================================
 ByteArray Plugin_Bank::readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t))
 {
-    // The reader goes first: it refuses whatever is no regular file (JUCE's existsAsFile takes a
-    // socket for a folder, so asking that first would drop a socket without a word).
-    FileMan reader;
-    auto data = reader.readFileData(file);
-    auto refusal = reader.refusalText;
+    // Read without the file helper's own message: the page says why, once.
+    auto read = FileMan::readUserFile(file);
+    juce::String refusal;
+    if (read.outcome == LibraryFile::ReadOutcome::read)
+        refusal = refusalOf(read.content.data(), read.content.size());
+    else if (FileMan::isRefusal(read))
+        refusal = "It " + LibraryFile::refusalReason(read) + ".";
+    else
+        return {}; // no such file, or a folder: nothing to say
+
     if (refusal.isEmpty())
-    {
-        if (data.empty() && ! file.existsAsFile())
-            return {}; // no such file, or a folder: nothing to say
-        refusal = refusalOf(data.data(), data.size());
-    }
-    if (refusal.isEmpty())
-        return data;
+        return std::move(read.content);
 
     showNotice(FileMan::quotedName(file) + " was not loaded. " + refusal);
     return {};

@@ -134,8 +134,9 @@ private:
     void hideImportDialog();
     void showRenameQuestion();
     void browse(int mode, int kind, const juce::String& defaultName, std::function<void(const juce::File&)> then);
-    // The file's bytes when the file is taken (refusalOf says why not); otherwise a notice on the
-    // page, unless the file does not exist or is a folder, and nothing.
+    // The file's bytes when the file is taken (refusalOf says why not); otherwise one notice on
+    // the page (the file helper tells nothing itself), unless the file does not exist or is a
+    // folder, and nothing.
     ByteArray readStateFile(const juce::File& file, juce::String (*refusalOf)(const void*, size_t));
     // Replaces the file by the block, atomically; says on the page when that failed.
     bool writeStateFile(const juce::MemoryBlock& block, const juce::File& file, const juce::String& what);

@@ -1,6 +1,8 @@
 #include "DeviceTestSupport.h"
 #include "device/AtomicFileReplacement.h"
+#include "device/VarnexAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/RawNamedFile.h"
 
 #include <gmock/gmock.h>
 
@@ -116,7 +118,7 @@ TEST_F(AtomicFileReplacementTest, AnUnfinishedReplacementLeavesTheFileAndNoTempo
     {
         AtomicFileReplacement replacement(file);
         ASSERT_TRUE(replacement.temporaryFile().existsAsFile());
-        EXPECT_TRUE(AtomicFileReplacement::isTemporaryName(replacement.temporaryFile().getFileName(), file.getFileName()));
+        EXPECT_TRUE(AtomicFileReplacement::isTemporaryName(replacement.temporaryFile().getFileName().toRawUTF8(), file.getFileName()));
         EXPECT_TRUE(replacement.write("after", 5));
         EXPECT_EQ(fileBytes(file), ascii("before")) << "nothing shows before the commit";
     }
@@ -148,6 +150,9 @@ TEST_F(AtomicFileReplacementTest, OnlyOurOwnTemporaryNamesAreTakenForTemporaries
         { ".v5erarav.dat.tmp-ABCDEF", false },
         { "v5erarav.dat", false },
         { ".v5erarav.dat", false },
+        { ".v5erarav.dat.varnex-tmp-ABCDE\xe9", false },           // a Latin-1 letter
+        { ".v5erarav\xc0\xae" "dat.varnex-tmp-ABCDEF", false },     // an overlong dot: decodes to ours
+        { ".\x80" "AAAAAAAAA", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(AtomicFileReplacement::isTemporaryName(c.name, "v5erarav.dat"), c.ours) << c.name;
@@ -223,4 +228,96 @@ TEST_F(AtomicFileReplacementTest, OneCleanupCoversSeveralFilesAndTheirFolders)
     for (const auto& temporary : stale)
         EXPECT_FALSE(temporary.exists()) << temporary.getFileName();
     EXPECT_TRUE(notAsked.existsAsFile());
+}
+
+// The clean-up lists folders that hold anything: hidden names that are not UTF-8 (a stray byte, a
+// lead byte before ASCII as in Latin-1 names) are passed over without becoming text, and a name
+// whose overlong dot decodes to one of our temporaries is not ours and stays.
+TEST_F(AtomicFileReplacementTest, TheCleanupMatchesNamesAsBytesAndLeavesNamesThatAreNotUtf8Alone)
+{
+    const auto file = settingsFolder().getChildFile("MyLib.p5_l");
+    writeFileBytes(file, ascii("the library"));
+    const auto stale = leftover(file, "Abc123", 3600);
+    {
+        const RawNamedFile strayByte(settingsFolder(), ".\x80" "AAAAAAAAA", 3600);
+        const RawNamedFile latin1Lead(settingsFolder(), ".\xe0" "AAAAAAAAAA", 3600);
+        const RawNamedFile nearMiss(settingsFolder(), ".MyLib\xc0\xaep5_l.varnex-tmp-Abc123", 3600);
+        ASSERT_TRUE(strayByte.made && latin1Lead.made && nearMiss.made);
+
+        EXPECT_EQ(AtomicFileReplacement::removeLeftovers(file), 1);
+        EXPECT_FALSE(stale.exists());
+        EXPECT_TRUE(strayByte.exists());
+        EXPECT_TRUE(latin1Lead.exists());
+        EXPECT_TRUE(nearMiss.exists());
+        EXPECT_EQ(fileBytes(file), ascii("the library"));
+    }
+}
+
+// An instance cleans its settings folder once it is built, whatever else the folder holds.
+TEST_F(AtomicFileReplacementTest, AnInstanceCleansASettingsFolderHoldingNamesThatAreNotUtf8)
+{
+    makeEngine().reset(); // a former instance wrote the settings, bank and port files
+    const auto stale = leftover(banksFilePath(), "Kil1ed", 600);
+    {
+        const RawNamedFile strayByte(settingsFolder(), ".\x80" "AAAAAAAAA", 600);
+        const RawNamedFile latin1Lead(settingsFolder(), ".\xe0" "AAAAAAAAAA", 600);
+        const RawNamedFile nearMiss(settingsFolder(), ".De5_data\xc0\xae" "dat.varnex-tmp-Kil1ed", 600);
+        ASSERT_TRUE(strayByte.made && latin1Lead.made && nearMiss.made);
+
+        auto processor = std::make_unique<VarnexAudioProcessor>(device, 0);
+        MessagePump::dispatchPending();
+        EXPECT_FALSE(stale.exists());
+        EXPECT_TRUE(strayByte.exists());
+        EXPECT_TRUE(latin1Lead.exists());
+        EXPECT_TRUE(nearMiss.exists());
+        processor.reset();
+    }
+}
+
+// A link is followed as the system follows it: a relative target from the link's folder, even one
+// starting with "~" (which JUCE would take for a home folder). A target whose name is not UTF-8
+// cannot be named here: the link is followed no further, and neither it nor the file it leads to
+// is replaced.
+TEST_F(AtomicFileReplacementTest, ALinkIsFollowedAsTheSystemFollowsItAndOnlyToNamesInUtf8)
+{
+    const auto folder = settingsFolder();
+    ASSERT_TRUE(folder.createDirectory());
+    const auto path = folder.getFullPathName().toStdString();
+
+    const juce::File tildeTarget(folder.getFullPathName() + "/~bank.dat");
+    writeFileBytes(tildeTarget, ascii("old"));
+    const auto tildeLink = folder.getChildFile("tilde.dat");
+    ASSERT_EQ(::symlink("~bank.dat", tildeLink.getFullPathName().toRawUTF8()), 0);
+    const auto upLink = folder.getChildFile("sub/up.dat");
+    ASSERT_TRUE(upLink.getParentDirectory().createDirectory());
+    ASSERT_EQ(::symlink("../~bank.dat", upLink.getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_EQ(AtomicFileReplacement::followLinks(tildeLink), tildeTarget);
+    EXPECT_EQ(AtomicFileReplacement::followLinks(upLink), tildeTarget);
+    ASSERT_TRUE(writeBlockToFile(blockOf("new"), tildeLink));
+    EXPECT_EQ(fileBytes(tildeTarget), ascii("new"));
+    EXPECT_TRUE(tildeLink.isSymbolicLink());
+
+    {
+        const RawNamedFile latin1(folder, "caf\xe9.dat");
+        ASSERT_TRUE(latin1.made);
+        const auto link = folder.getChildFile("latin1.dat");
+        ASSERT_EQ(::symlink((path + "/caf\xe9.dat").c_str(), link.getFullPathName().toRawUTF8()), 0);
+
+        EXPECT_EQ(AtomicFileReplacement::followLinks(link), link);
+        AtomicFileReplacement replacement(link);
+        EXPECT_FALSE(replacement.write("new", 3));
+        EXPECT_FALSE(replacement.commit());
+        EXPECT_EQ(replacement.failureReason(), juce::String(std::strerror(ELOOP)));
+        struct stat status {};
+        EXPECT_TRUE(::lstat(link.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode)) << "the user's link stays";
+        ::unlink(link.getFullPathName().toRawUTF8()); // JUCE's clean-up would make text of its target
+
+        char content[32] {};
+        const int fd = ::open((path + "/caf\xe9.dat").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::read(fd, content, sizeof(content) - 1), 11);
+        ::close(fd);
+        EXPECT_STREQ(content, "half a file");
+    }
 }

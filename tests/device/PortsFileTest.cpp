@@ -163,6 +163,20 @@ TEST_F(PortsFile, NamesBeyondAsciiSurviveTheRoundTrip)
     EXPECT_EQ(engine->portNames[0], name);
 }
 
+// Only strict UTF-8 is taken as it is: a name holding an overlong form ("A" in two bytes), which a
+// JUCE string cannot hold safely, is read one byte per character, and names no device "ABC".
+TEST_F(PortsFile, ANameInAnOverlongFormIsReadOneBytePerCharacter)
+{
+    device->setInputs({ InMemoryMidiDevice::device("ABC", "in-abc") });
+    writeFileBytes(portsFilePath(), joined({ bytes({ 0xC1, 0x81 }), ascii("BC"), { 0x0F }, ascii("NONE"), { 0x10 },
+                                             ascii("NONE"), { 0x11 }, ascii("0"), { 0x12 } }));
+
+    auto engine = makeEngine();
+    const juce::juce_wchar expected[] = { 0xC1, 0x81, 'B', 'C', 0 };
+    EXPECT_EQ(engine->portNames[0], juce::String(juce::CharPointer_UTF32(expected)));
+    EXPECT_FALSE(device->isInputStarted("in-abc"));
+}
+
 // A damaged file may hold a long name that is no UTF-8, read one byte per character. Reading it
 // takes linear time (the test's time-out guards against a hang while the engine is built).
 TEST_F(PortsFile, AOneMebibyteNameOfOtherBytesIsReadWholeWhileTheEngineIsBuilt)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <string>
 
 using ::testing::IsEmpty;
 
@@ -32,6 +33,29 @@ TEST_F(SettingsFiles, TheSettingsFolderLivesUnderXdgConfigHome)
     EXPECT_EQ(settingsFilePath(), settingsFolder().getChildFile("v5erarav.dat"));
     EXPECT_EQ(banksFilePath(), settingsFolder().getChildFile("De5_data.dat"));
     EXPECT_EQ(portsFilePath(), settingsFolder().getChildFile("vuzadoz5plports.dat"));
+}
+
+// The environment may hold any bytes. XDG_CONFIG_HOME is taken only as a path from the root in
+// UTF-8; otherwise the settings folder is where it is without the variable.
+TEST_F(SettingsFiles, XdgConfigHomeIsTakenOnlyAsAPathFromTheRootInUtf8)
+{
+    struct RestoredConfigHome
+    {
+        std::string value = std::getenv("XDG_CONFIG_HOME");
+        ~RestoredConfigHome() { ::setenv("XDG_CONFIG_HOME", value.c_str(), 1); }
+    } own;
+    const auto withoutTheVariable =
+        juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getChildFile("VarnexSettings");
+
+    for (const char* value : { "/tmp/\x80" "AAAAAAAAA", "/tmp/\xe0" "AAAAAAAAAA", "/tmp/Caf\xe9", "~varnex", "relative/folder", "" })
+    {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(::setenv("XDG_CONFIG_HOME", value, 1), 0);
+        EXPECT_EQ(settingsFolder(), withoutTheVariable);
+    }
+
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", "/tmp/Caf\xc3\xa9", 1), 0);
+    EXPECT_EQ(settingsFolder(), juce::File(juce::String::fromUTF8("/tmp/Caf\xc3\xa9/VarnexSettings")));
 }
 
 TEST_F(SettingsFiles, WritingReplacesTheWholeFileAndCreatesTheFolder)

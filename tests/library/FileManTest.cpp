@@ -308,6 +308,40 @@ TEST_F(FileManTest, TheProposedSaveFileStaysInTheDocumentsFolder)
     }
 }
 
+// JUCE takes a name starting with "~" for a path of its own; a program's name may start so, and
+// with a documents folder shorter than the name, asking whether such a file lies in the folder
+// never returned. The name stays the file's name, in the folder.
+TEST_F(FileManTest, ANameStartingWithATildeIsProposedInsideTheDocumentsFolder)
+{
+    const libtest::ShortDocumentsFolder home;
+    const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    ASSERT_EQ(documents, home.documents);
+    ASSERT_LT(documents.getFullPathName().length(), 20) << "shorter than the first name";
+    const auto inDocuments = [&](const char* name) { return juce::File(documents.getFullPathName() + "/" + name); };
+
+    const struct
+    {
+        const char* name;
+        juce::File expected;
+    } rows[] = {
+        { "~ABCDEFGHIJKLMNOPQRS", inDocuments("~ABCDEFGHIJKLMNOPQRS") },
+        { "~", inDocuments("~") },
+        { "~/Bass", inDocuments("~Bass") },
+        { "~root", inDocuments("~root") }, // a user's name: not that user's home
+        { ".~", inDocuments(".~") },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        files.browseForFile(FileMan::saveMode, FileKind::savePreset, row.name, {});
+        const auto proposed = runner.lastRequest().initialFile;
+        EXPECT_EQ(proposed.getFullPathName(), row.expected.getFullPathName());
+        EXPECT_EQ(proposed.getParentDirectory(), documents);
+        EXPECT_TRUE(proposed.isAChildOf(documents));
+        ASSERT_TRUE(runner.cancel());
+    }
+}
+
 TEST_F(FileManTest, ASingleProgramFileYieldsItsFirstDumpOfThisSynthesizer)
 {
     struct Row
@@ -496,11 +530,22 @@ TEST_F(FileManTest, AnAnswerAfterTheFileHelperWentIsDropped)
     EXPECT_EQ(answers, 0);
 }
 
-TEST_F(FileManTest, EveryReaderRefusesANamedPipeOrADeviceAtOnce)
+TEST_F(FileManTest, EveryReaderRefusesANamedPipeASocketOrADeviceAtOnceSayingWhatItIs)
 {
     libtest::Watchdog watchdog(20);
     const auto pipe = folder.getChildFile("pipe.syx");
     ASSERT_TRUE(libtest::makeFifo(pipe));
+    const libtest::BoundSocket socket(folder.getChildFile("socket.syx"));
+    ASSERT_TRUE(socket.bound);
+    const struct
+    {
+        juce::File file;
+        const char* what;
+    } choices[] = {
+        { pipe, "a named pipe" },
+        { folder.getChildFile("socket.syx"), "a socket" },
+        { juce::File("/dev/zero"), "a device" },
+    };
 
     struct Reader
     {
@@ -514,14 +559,14 @@ TEST_F(FileManTest, EveryReaderRefusesANamedPipeOrADeviceAtOnce)
     };
     for (const auto& reader : readers)
     {
-        for (const auto& file : { pipe, juce::File("/dev/zero") })
+        for (const auto& choice : choices)
         {
+            const auto& file = choice.file;
             SCOPED_TRACE(juce::String(reader.what) + " of " + file.getFullPathName());
             runner.told.clear();
             EXPECT_FALSE(reader.read(files, file));
             ASSERT_EQ(runner.told.size(), 1u);
-            EXPECT_EQ(runner.told[0].message,
-                      "The file \"" + file.getFileName() + "\" is not a regular file (a pipe or a device) and was not read.");
+            EXPECT_EQ(runner.told[0].message, "The file \"" + file.getFileName() + "\" is " + choice.what + " and was not read.");
             EXPECT_EQ(files.refusalText, runner.told[0].message);
             EXPECT_TRUE(files.fileData.empty());
         }

@@ -871,7 +871,7 @@ TEST_F(LibClassTest, AnUnreadableDefaultLibraryIsKeptAndChangesGoToASideFile)
         { "cut off in an entry", regular, ByteArray(image.begin(), image.end() - 100), "is damaged" },
         { "without read permission", writeOnly, image, "is not readable (Permission denied)" },
         { "a folder", folderKind, {}, "is a folder" },
-        { "a named pipe", pipe, {}, "is not a regular file (a pipe or a device)" },
+        { "a named pipe", pipe, {}, "is a named pipe" },
     };
     for (const auto& c : cases)
     {
@@ -1301,7 +1301,7 @@ TEST_F(LibClassTest, ANamedPipeChosenInAnOpenDialogIsRefusedAtOnce)
         ASSERT_TRUE(dialogs.choose(fifo));
         EXPECT_FALSE(overlayShown()) << "nothing to ask about";
         ASSERT_EQ(dialogs.told.size(), 1u);
-        EXPECT_EQ(dialogs.told[0].message, "The file \"pipe.p5_l\" is not a regular file (a pipe or a device) and was not read.");
+        EXPECT_EQ(dialogs.told[0].message, "The file \"pipe.p5_l\" is a named pipe and was not read.");
         EXPECT_TRUE(list().staging.empty());
         EXPECT_EQ(list().library, entries(2));
     }

@@ -218,6 +218,8 @@ TEST(LibraryFile, TheReaderTakesRegularFilesOnlyAndNeverWaits)
     ASSERT_EQ(::chmod(writeOnly.getFullPathName().toRawUTF8(), 0200), 0);
     const auto plain = folder.file("plain.p5_l");
     writeFile(plain, libraryImage(entries(2)));
+    const BoundSocket socket(folder.file("socket.p5_l"));
+    ASSERT_TRUE(socket.bound);
 
     using Outcome = LibraryFile::ReadOutcome;
     struct Case
@@ -232,8 +234,9 @@ TEST(LibraryFile, TheReaderTakesRegularFilesOnlyAndNeverWaits)
         { "a regular file", plain, Outcome::read, "", false },
         { "a missing file", folder.file("none.p5_l"), Outcome::missing, "does not exist", false },
         { "no file at all", juce::File(), Outcome::missing, "does not exist", false },
-        { "a named pipe without a writer", fifo, Outcome::notRegular, "is not a regular file (a pipe or a device)", false },
-        { "a device that never ends", juce::File("/dev/zero"), Outcome::notRegular, "is not a regular file (a pipe or a device)", false },
+        { "a named pipe without a writer", fifo, Outcome::notRegular, "is a named pipe", false },
+        { "a socket, which refuses to be opened", folder.file("socket.p5_l"), Outcome::notRegular, "is a socket", false },
+        { "a device that never ends", juce::File("/dev/zero"), Outcome::notRegular, "is a device", false },
         { "a folder", sub, Outcome::notRegular, "is a folder", false },
         { "a file without read permission", writeOnly, Outcome::unreadable, "is not readable (Permission denied)", true },
     };

@@ -6,19 +6,25 @@
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
 #include "model/ProgramConstants.h"
+#include "support/RawNamedFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace libtest
@@ -254,6 +260,77 @@ private:
     bool running = false;
 };
 
+// A Unix socket bound to a path, as a running program leaves one in a folder; removed at the end.
+class BoundSocket
+{
+public:
+    explicit BoundSocket(const juce::File& file) : path(file), fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const auto name = file.getFullPathName().toStdString();
+        bound = fd >= 0 && name.size() < sizeof(address.sun_path);
+        if (bound)
+        {
+            std::copy(name.begin(), name.end(), address.sun_path);
+            bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        }
+    }
+    ~BoundSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(path.getFullPathName().toRawUTF8());
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool bound = false;
+
+private:
+    juce::File path;
+    int fd;
+};
+
+// A user's documents folder whose path is short (fewer than 16 characters, as "/root/Documents"
+// is 15): HOME points at a fresh folder in /tmp whose user-dirs.dirs names "$HOME/d". HOME is put
+// back when the object goes.
+class ShortDocumentsFolder
+{
+public:
+    ShortDocumentsFolder()
+    {
+        if (const char* current = std::getenv("HOME"))
+            previousHome = current;
+        char pattern[] = "/tmp/vdXXXXXX";
+        if (const char* made = ::mkdtemp(pattern))
+        {
+            home = juce::File(made);
+            documents = home.getChildFile("d");
+            documents.createDirectory();
+            home.getChildFile(".config/user-dirs.dirs").create();
+            home.getChildFile(".config/user-dirs.dirs").replaceWithText("XDG_DOCUMENTS_DIR=\"$HOME/d\"\n");
+            ::setenv("HOME", made, 1);
+        }
+    }
+    ~ShortDocumentsFolder()
+    {
+        if (previousHome.empty())
+            ::unsetenv("HOME");
+        else
+            ::setenv("HOME", previousHome.c_str(), 1);
+        if (home != juce::File())
+            home.deleteRecursively();
+    }
+    ShortDocumentsFolder(const ShortDocumentsFolder&) = delete;
+    ShortDocumentsFolder& operator=(const ShortDocumentsFolder&) = delete;
+
+    juce::File home, documents;
+
+private:
+    std::string previousHome;
+};
+
 // A temporary folder of its own for one test.
 class TemporaryFolder
 {
@@ -270,10 +347,12 @@ public:
     juce::File folder;
 };
 
-// The hidden temporaries that killed saves of a file may leave beside it, and two look-alikes:
-// ours and stale (older than the 30 s rule), ours but young (another process may have just made
-// it), ours but locked (another process is writing it) and another program's pattern. After a load
-// or a save of the file only the stale one of ours must be gone.
+// The hidden temporaries that killed saves of a file may leave beside it, and look-alikes: ours
+// and stale (older than the 30 s rule), ours but young (another process may have just made it),
+// ours but locked (another process is writing it) and another program's pattern. Beside them,
+// stale hidden names that are not UTF-8: a stray byte, a lead byte before ASCII (as Latin-1 names
+// hold them), and one whose overlong dot decodes to the stale temporary's name. After a load or a
+// save of the file only the stale one of ours must be gone.
 class LeftoversBeside
 {
 public:
@@ -282,6 +361,9 @@ public:
           young(made(file, ".varnex-tmp-Young1", 0)),
           locked(made(file, ".varnex-tmp-Locked", 3600)),
           foreign(made(file, ".other-tmp-Kil1ed", 3600)),
+          strayByte(file.getParentDirectory(), ".\x80" "AAAAAAAAA", 3600),
+          latin1Lead(file.getParentDirectory(), ".\xe0" "AAAAAAAAAA", 3600),
+          nearMiss(file.getParentDirectory(), "." + file.getFileName().toStdString() + "\xc0\xae" "varnex-tmp-Kil1ed", 3600),
           lock(::open(locked.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC))
     {
         // A lock of a descriptor of its own, as a writer in another process holds it.
@@ -303,9 +385,14 @@ public:
         EXPECT_FALSE(stale.exists()) << stale.getFileName();
         for (const auto& kept : { young, locked, foreign })
             EXPECT_TRUE(kept.existsAsFile()) << kept.getFileName();
+        EXPECT_TRUE(strayByte.made && latin1Lead.made && nearMiss.made);
+        EXPECT_TRUE(strayByte.exists());
+        EXPECT_TRUE(latin1Lead.exists());
+        EXPECT_TRUE(nearMiss.exists()) << "decodes to one of ours, but is not";
     }
 
     const juce::File stale, young, locked, foreign;
+    const RawNamedFile strayByte, latin1Lead, nearMiss;
 
 private:
     static juce::File made(const juce::File& file, const char* suffix, int secondsAgo)

@@ -13,8 +13,6 @@
 #include "support/RecordingMenuRunner.h"
 
 #include <set>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -24,38 +22,6 @@ using libtest::entries;
 using libtest::entryAt;
 using libtest::fileContent;
 using libtest::writeFile;
-
-// A Unix socket bound to a path, as a running program leaves one in a folder; removed at the end.
-class BoundSocket
-{
-public:
-    explicit BoundSocket(const juce::File& file) : path(file), fd(::socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const auto name = file.getFullPathName().toStdString();
-        bound = fd >= 0 && name.size() < sizeof(address.sun_path);
-        if (bound)
-        {
-            std::copy(name.begin(), name.end(), address.sun_path);
-            bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-        }
-    }
-    ~BoundSocket()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(path.getFullPathName().toRawUTF8());
-    }
-    BoundSocket(const BoundSocket&) = delete;
-    BoundSocket& operator=(const BoundSocket&) = delete;
-
-    bool bound = false;
-
-private:
-    juce::File path;
-    int fd;
-};
 
 // The PRESET BANK page on a real processor whose 40 presets are distinct, laid out 1000 x 528 as
 // the library window shows it, with the file dialogs and the menus answered by the test.
@@ -309,26 +275,50 @@ TEST_F(Plugin_BankTest, FilesAreTakenAsTheProcessorsStateReadersTakeThem)
     EXPECT_FALSE(noticeShown());
 }
 
-TEST_F(Plugin_BankTest, ASocketChosenForABankOrPresetLoadIsRefusedWithAMessage)
+// A file that is no regular file is refused with one message that says what it is: on the page
+// for a preset or bank load, by the file helper for a group file load, never both.
+TEST_F(Plugin_BankTest, ASocketPipeOrDeviceChosenForALoadIsRefusedWithOneMessageThatSaysWhatItIs)
 {
     libtest::Watchdog watchdog(20);
-    const auto socketFile = folder.file("socket.fxb");
-    const BoundSocket socket(socketFile);
+    const libtest::BoundSocket socket(folder.file("socket.fxb"));
     ASSERT_TRUE(socket.bound);
+    ASSERT_TRUE(libtest::makeFifo(folder.file("pipe.fxb")));
     const auto before = snapshot();
 
-    for (const int item : { Plugin_Bank::loadBankFile, Plugin_Bank::loadPresetFile })
+    const struct
     {
-        SCOPED_TRACE(item == Plugin_Bank::loadBankFile ? "bank load" : "preset load");
-        choose(Plugin_Bank::loadButton, item);
-        ASSERT_TRUE(dialogs.choose(socketFile));
+        juce::File file;
+        const char* what;
+    } choices[] = {
+        { folder.file("socket.fxb"), "a socket" },
+        { folder.file("pipe.fxb"), "a named pipe" },
+        { juce::File("/dev/zero"), "a device" },
+    };
+    for (const auto& choice : choices)
+    {
+        const auto name = "\"" + choice.file.getFileName() + "\"";
+        for (const int item : { Plugin_Bank::loadBankFile, Plugin_Bank::loadPresetFile })
+        {
+            SCOPED_TRACE(name + (item == Plugin_Bank::loadBankFile ? " as a bank" : " as a preset"));
+            choose(Plugin_Bank::loadButton, item);
+            ASSERT_TRUE(dialogs.choose(choice.file));
 
+            EXPECT_TRUE(snapshot() == before);
+            ASSERT_TRUE(noticeShown());
+            EXPECT_EQ(notice(), name + " was not loaded. It is " + choice.what + ".");
+            EXPECT_TRUE(dialogs.told.empty()) << dialogs.told.front().message;
+            page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
+            EXPECT_FALSE(noticeShown());
+        }
+
+        SCOPED_TRACE(name + " as a program group");
+        choose(Plugin_Bank::loadButton, Plugin_Bank::loadGroupFile);
+        ASSERT_TRUE(dialogs.choose(choice.file));
         EXPECT_TRUE(snapshot() == before);
-        ASSERT_TRUE(noticeShown());
-        EXPECT_EQ(notice(), "\"socket.fxb\" was not loaded. The file \"socket.fxb\" is not a regular file (a pipe or a "
-                            "device) and was not read.");
-        page->inputOverlay->confirmButton.mouseDown(MouseEvents::at(page->inputOverlay->confirmButton, 5, 5));
-        EXPECT_FALSE(noticeShown());
+        EXPECT_FALSE(noticeShown()) << notice();
+        ASSERT_EQ(dialogs.told.size(), 1u);
+        EXPECT_EQ(dialogs.told[0].message, "The file " + name + " is " + choice.what + " and was not read.");
+        dialogs.told.clear();
     }
 }
 
@@ -439,6 +429,30 @@ TEST_F(Plugin_BankTest, SaveOffersTheHostProgramAndProposesALegalName)
     EXPECT_EQ(proposed.getFileName(), juce::File::createLegalFileName("Lead/Bass:1?"));
     EXPECT_EQ(proposed.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
     ASSERT_TRUE(dialogs.cancel());
+}
+
+// A program name starting with "~", longer than the documents folder's path, is the proposed
+// file's name inside that folder, and the preset is written there.
+TEST_F(Plugin_BankTest, APresetWhoseNameStartsWithATildeIsProposedInsideTheDocumentsFolder)
+{
+    const libtest::ShortDocumentsFolder home;
+    ASSERT_EQ(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory), home.documents);
+    ASSERT_LT(home.documents.getFullPathName().length(), 16);
+    {
+        const juce::ScopedLock sl(engine().lock);
+        engine().programGroup->setSlotName(0, "~ABCDEFGHIJKLMNOPQRS"); // a slot keeps 16 characters
+    }
+    engine().hostProgramIndex = 0;
+
+    choose(Plugin_Bank::saveButton, Plugin_Bank::savePresetFile);
+    const auto proposed = dialogs.lastRequest().initialFile;
+    EXPECT_EQ(proposed.getFullPathName(), home.documents.getFullPathName() + "/~ABCDEFGHIJKLMNO");
+    EXPECT_EQ(proposed.getParentDirectory(), home.documents);
+
+    ASSERT_TRUE(dialogs.choose(proposed));
+    const juce::File written(proposed.getFullPathName() + ".fxp");
+    EXPECT_EQ(fileContent(written).size(), (size_t) PluginStateLayout::programStateSize);
+    EXPECT_FALSE(noticeShown()) << notice();
 }
 
 TEST_F(Plugin_BankTest, AFailedWriteKeepsTheTargetAndSaysSo)
