@@ -40,14 +40,13 @@ void MainComp::openPresetManager()
     auto* comp = window->content;
     if (comp == nullptr)
         return;
-    if (comp->keyBar->isShowing())
-        comp->keyBar->grabKeyboardFocus();
 
     if (comp->presetBankPage != nullptr && comp->presetBankPage->isVisible())
     {
         comp->showPresetBankPage();
         comp->presetBankPage->openImportDialog();
     }
+    window->giveKeysToContent();
 }
 
 // The host chose another of its programs: the preset list follows it, once the library window and

@@ -3,6 +3,7 @@
 #include "device/VarnexAudioProcessor.h"
 #include "library/LibClass.h"
 #include "library/Plugin_Bank.h"
+#include "library/TextSetCurCont.h"
 #include "library/WindowMover.h"
 
 namespace
@@ -110,6 +111,14 @@ void Lib_Manager_Comp::showLibraryPage()
     keyBar->senderId = librarySenderId;
     resized();
     repaint();
+}
+
+juce::Component* Lib_Manager_Comp::keyboardFocusTarget() const
+{
+    if (presetBankPage != nullptr && presetBankPage->isVisible() && presetBankPage->importDialog != nullptr
+        && presetBankPage->importDialog->isVisible())
+        return &presetBankPage->importDialog->nameField;
+    return keyBar.get();
 }
 
 void Lib_Manager_Comp::reportClose()

@@ -74,6 +74,10 @@ public:
     void keyBarMouseUp(juce::int32, juce::int32) override {}
     void keyBarMouseDrag(juce::int32 x, juce::int32 y) override;
 
+    // Where the keys go when the window gets the focus: the import dialog's name field while that
+    // dialog is open on the shown PRESET BANK page, else the key bar.
+    juce::Component* keyboardFocusTarget() const;
+
     void showPresetBankPage();
     void showLibraryPage();
     // Reports 122 (close) to the caption strip's listeners, the last added first.

@@ -8,7 +8,9 @@ class Lib_Manager_Comp;
 
 // The library window: a desktop window of its own, without title bar or buttons, on a black
 // background, that holds a Lib_Manager_Comp. The content is not resized with the window (a full
-// screen window keeps the content at its own size). Message thread only.
+// screen window keeps the content at its own size). The window itself never keeps the keyboard
+// focus: whatever gives it the focus (the platform's focus arriving, a toFront) gives it to the
+// content's focus target unless something inside has it already. Message thread only.
 class Lib_Manager_Win : public juce::DocumentWindow, public WindowMover
 {
 public:
@@ -22,6 +24,16 @@ public:
 
     // Centred on the screen with this size; with no display, only the size.
     void centreOnScreen(int width, int height);
+
+    // The content's focus target (Lib_Manager_Comp::keyboardFocusTarget) takes the keys, for an
+    // opening: at once where the platform's focus is on the window or can be had now (the window
+    // mapped), otherwise as soon as the window is mapped or the focus arrives from the window
+    // manager.
+    void giveKeysToContent();
+
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+    void broughtToFront() override;
 
     void moveWindowBy(int dx, int dy) override;
     // No frame: the window is exactly its content.
@@ -37,5 +49,13 @@ public:
     Lib_Manager_Comp* content = nullptr;
 
 private:
+    // Set by an opening that could not give the keys yet; cleared once they are given, or once a
+    // press or Tab has put the focus in the window.
+    bool keysWhenFocusArrives = false;
+
+    // Gives the target the keys if the platform's focus is on the window or can be had now; false
+    // when it cannot.
+    bool focusContentTarget();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Lib_Manager_Win)
 };

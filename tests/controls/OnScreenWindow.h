@@ -5,9 +5,9 @@
 #include <vector>
 
 // A top-level component that counts as on screen without a display: it sits on the desktop with
-// a window of its own that draws nothing and always has the keyboard focus, so that
-// isShowing(), the modal state and keyboard focus behave in its children as in a real window.
-// The window counts the repaints asked of it.
+// a window of its own that draws nothing and has the keyboard focus (unless a test takes it
+// away, as before a window manager gives it), so that isShowing(), the modal state and keyboard
+// focus behave in its children as in a real window. The window counts the repaints asked of it.
 class OnScreenWindow : public juce::Component
 {
 public:
@@ -20,7 +20,10 @@ public:
 
     ~OnScreenWindow() override { removeFromDesktop(); }
 
-    juce::ComponentPeer* createNewPeer(int styleFlags, void*) override { return new Peer(*this, styleFlags, repaints); }
+    juce::ComponentPeer* createNewPeer(int styleFlags, void*) override
+    {
+        return new Peer(*this, styleFlags, repaints, platformFocus);
+    }
 
     // The mouse as the platform moves it, at a position in the window, with the left button held
     // or not: a press goes to the component under the mouse, and while the button is held every
@@ -48,6 +51,9 @@ public:
 
     // Areas repainted since the window was made, in window coordinates.
     std::vector<juce::Rectangle<int>> repaints;
+    // Whether the platform's keyboard focus is on the window; without it no component in it can
+    // take the focus.
+    bool platformFocus = true;
 
 private:
     juce::int64 eventTime = 0;
@@ -55,8 +61,8 @@ private:
     class Peer : public juce::ComponentPeer
     {
     public:
-        Peer(juce::Component& owner, int windowStyle, std::vector<juce::Rectangle<int>>& repaintLog)
-            : juce::ComponentPeer(owner, windowStyle), repaintsAsked(repaintLog)
+        Peer(juce::Component& owner, int windowStyle, std::vector<juce::Rectangle<int>>& repaintLog, const bool& focused)
+            : juce::ComponentPeer(owner, windowStyle), repaintsAsked(repaintLog), platformFocus(focused)
         {
         }
 
@@ -81,7 +87,7 @@ private:
         bool setAlwaysOnTop(bool) override { return true; }
         void toFront(bool) override {}
         void toBehind(juce::ComponentPeer*) override {}
-        bool isFocused() const override { return true; }
+        bool isFocused() const override { return platformFocus; }
         void grabFocus() override {}
         void repaint(const juce::Rectangle<int>& area) override { repaintsAsked.push_back(area); }
         void performAnyPendingRepaintsNow() override {}
@@ -92,5 +98,6 @@ private:
     private:
         juce::Rectangle<int> bounds;
         std::vector<juce::Rectangle<int>>& repaintsAsked;
+        const bool& platformFocus;
     };
 };

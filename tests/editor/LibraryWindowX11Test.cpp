@@ -1,9 +1,10 @@
 // The library window as a real X11 window on a virtual display: opened by the main editor, moved
 // by a real drag of its title strip, hidden by a real Escape, opened again as the same window,
-// and gone from the X server when the main editor goes with the window open; and its keys after
-// real presses on the rows of both pages' lists and after their overlays close. Everything else
-// about the window is tested without a display (MainCompLibraryTest, Lib_Manager_CompTest,
-// MainCompKeysTest).
+// and gone from the X server when the main editor goes with the window open; its keys after
+// real presses on the rows of both pages' lists and after their overlays close; and its keys as it
+// opens from the main editor's window, by a real click on the library button or a real F5, with
+// no press in it. Everything else about the window is tested without a display
+// (MainCompLibraryTest, Lib_Manager_CompTest, Lib_Manager_WinTest, MainCompKeysTest).
 //
 // Each test starts this program again under xvfb-run with only itself selected; that child opens
 // the windows and sends the events (xdotool) and reads the server's view (xwininfo, xprop).
@@ -50,6 +51,62 @@ class LibraryWindowX11 : public VirtualDisplayEditorTest
 {
 protected:
     LibraryWindowX11() : VirtualDisplayEditorTest(childVariable) {}
+
+    void TearDown() override
+    {
+        if (mainWindow != nullptr)
+        {
+            mainWindow->removeChildComponent(main.get());
+            mainWindow.reset();
+        }
+        VirtualDisplayEditorTest::TearDown();
+    }
+
+    // The main editor in a window of its own at (100, 50), holding the server's keyboard focus as
+    // after the user's last click in it. The library window opens centred on the screen, beside
+    // the editor's library button, so the pointer stays off it.
+    void showMainInWindow()
+    {
+        mainWindow = std::make_unique<juce::Component>();
+        mainWindow->setBounds(100, 50, main->getWidth(), main->getHeight());
+        mainWindow->addAndMakeVisible(*main);
+        mainWindow->addToDesktop(0);
+        mainWindow->setVisible(true);
+        MessagePump::runFor(500);
+        focusMainWindow();
+    }
+
+    void focusMainWindow()
+    {
+        ASSERT_NE(mainWindow->getPeer(), nullptr);
+        mainWindow->getPeer()->grabFocus();
+        MessagePump::runFor(300);
+    }
+
+    // Opens the library window as a user does, by a real click on the editor's library button or a
+    // real F5 to the editor's window, and leaves it the time a user would take to start typing.
+    Lib_Manager_Win& openByButton()
+    {
+        clickOn(*main->appBar->settingsButton, { 18, 18 });
+        return shownLibraryWindow();
+    }
+
+    Lib_Manager_Win& openByF5()
+    {
+        xdotool("key F5");
+        return shownLibraryWindow();
+    }
+
+    Lib_Manager_Win& shownLibraryWindow()
+    {
+        MessagePump::runFor(500);
+        auto* window = main->libraryWindow();
+        if (window == nullptr || window->content == nullptr || ! window->isShowing())
+            throw std::runtime_error("the library window did not open");
+        return *window;
+    }
+
+    std::unique_ptr<juce::Component> mainWindow;
 
     // A real click at a point of a component of the window.
     static void clickOn(juce::Component& component, juce::Point<int> local)
@@ -210,4 +267,94 @@ TEST_F(LibraryWindowX11, DownUpAndEscapeWorkAfterAPressOnARowAndAfterAnOverlayCl
     EXPECT_EQ(library.selectedRow, 2);
     xdotool("key Escape");
     EXPECT_FALSE(window.isVisible());
+}
+
+// The window takes the keys as it opens, with no click in it and no focus given by the test: on
+// the PRESET BANK page the import dialog's name field takes what is typed after the name it shows,
+// whether the window was hidden or still open behind the editor's focus with a list row holding
+// the focus inside it.
+TEST_F(LibraryWindowX11, TheImportDialogTakesWhatIsTypedAsTheWindowOpens)
+{
+    if (VirtualDisplay::ranCurrentTestInChild(childVariable, 1920, 1080))
+        return;
+
+    ASSERT_TRUE(displayReady);
+    showMainInWindow();
+
+    auto& window = openByButton();
+    auto& bank = *window.content->presetBankPage;
+    ASSERT_NE(bank.importDialog, nullptr);
+    auto& field = bank.importDialog->nameField;
+    ASSERT_TRUE(field.isShowing());
+    auto name = field.getText();
+    xdotool("type --delay 40 Pad");
+    EXPECT_EQ(field.getText(), name + "Pad");
+    EXPECT_TRUE(field.hasKeyboardFocus(false));
+
+    // Closed, then opened by F5 from the editor.
+    window.setVisible(false);
+    focusMainWindow();
+    openByF5();
+    name = field.getText();
+    xdotool("type --delay 40 Bass");
+    EXPECT_EQ(field.getText(), name + "Bass");
+
+    // Left open with a preset row holding the focus while the user works in the editor, then
+    // opened again by the button: the dialog's field, not the row, has the keys.
+    clickOn(bank.importDialog->cancelButton, { 20, 10 });
+    ASSERT_FALSE(bank.importDialog->isVisible());
+    clickOn(*bank.list, { 100, 10 });
+    ASSERT_TRUE(bank.list->hasKeyboardFocus(false));
+    focusMainWindow();
+    openByButton();
+    ASSERT_TRUE(field.isShowing());
+    name = field.getText();
+    xdotool("type --delay 40 Lead");
+    EXPECT_EQ(field.getText(), name + "Lead");
+    EXPECT_TRUE(field.hasKeyboardFocus(false));
+}
+
+// The window reopened on its LIBRARY page, by the button and by F5, takes Escape (it hides) and
+// the arrows with no click in it.
+TEST_F(LibraryWindowX11, TheLibraryPageTakesTheKeysAsTheWindowOpens)
+{
+    if (VirtualDisplay::ranCurrentTestInChild(childVariable, 1920, 1080))
+        return;
+
+    ASSERT_TRUE(displayReady);
+    libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(libtest::entries(3)));
+    showMainInWindow();
+
+    // The first opening, on the PRESET BANK page; the user turns to the LIBRARY page and closes.
+    auto& window = openByButton();
+    auto& content = *window.content;
+    clickOn(*content.tabs[Lib_Manager_Comp::libraryTab], { 20, 10 });
+    ASSERT_NE(content.libraryPage, nullptr);
+    auto& library = *content.libraryPage->list;
+    ASSERT_EQ(library.rowCount, 3);
+    xdotool("key Escape");
+    ASSERT_FALSE(window.isVisible());
+
+    focusMainWindow();
+    openByButton();
+    ASSERT_TRUE(content.libraryPage->isShowing());
+    const int row = library.selectedRow;
+    xdotool("key Down");
+    EXPECT_EQ(library.selectedRow, row + 1);
+    xdotool("key Escape");
+    EXPECT_FALSE(window.isVisible());
+
+    focusMainWindow();
+    openByF5();
+    ASSERT_TRUE(content.libraryPage->isShowing());
+    xdotool("key Down");
+    EXPECT_EQ(library.selectedRow, row + 2);
+    xdotool("key Escape");
+    EXPECT_FALSE(window.isVisible());
+
+    // F6, from the library window, shows the editor's program banks.
+    focusMainWindow();
+    openByF5();
+    xdotool("key F6");
+    EXPECT_TRUE(main->bankShown);
 }
