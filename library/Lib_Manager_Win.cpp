@@ -133,6 +133,5 @@ void Lib_Manager_Win::broughtToFront()
     // Mapped now (or raised): the focus can be had, where no window manager has given it yet.
     if (! keysWhenFocusArrives || ! isShowing() || pressInProgress())
         return;
-    keysWhenFocusArrives = false;
     keysWhenFocusArrives = ! focusContentTarget();
 }

@@ -187,7 +187,9 @@ TEST(TextInputCont, ANoticeTakesTheLinesItNeedsWhereNoFieldIsShownEachDrawnWhole
         EXPECT_EQ(litIn(image.getHeight() - 2, image.getHeight()), 0) << "the bottom line's descenders are cut";
         EXPECT_GT(litIn(0, image.getHeight()), 0);
         if (c.height > 30)
+        {
             EXPECT_GT(litIn(image.getHeight() - 16, image.getHeight() - 6), 0) << "the last line stands at the bottom";
+        }
     }
 }
 
