@@ -18,31 +18,13 @@ class EditorOverlaysX11 : public VirtualDisplayEditorTest
 protected:
     EditorOverlaysX11() : VirtualDisplayEditorTest(childVariable) {}
 
-    void TearDown() override
-    {
-        if (window != nullptr)
-        {
-            window->removeChildComponent(main.get());
-            window.reset();
-        }
-        VirtualDisplayEditorTest::TearDown();
-    }
-
     bool ranInChild() { return VirtualDisplay::ranCurrentTestInChild(childVariable, 1280, 800); }
 
-    // The main editor in a window of its own at (100, 50), with the keyboard focus of the server.
+    // The main editor in a window of its own, with the keyboard focus of the server, and the
+    // pointer where a user's hand would be: over the window.
     void showInWindow()
     {
-        ASSERT_TRUE(displayReady);
-        window = std::make_unique<juce::Component>();
-        window->setBounds(100, 50, main->getWidth(), main->getHeight());
-        window->addAndMakeVisible(*main);
-        window->addToDesktop(0);
-        window->setVisible(true);
-        MessagePump::runFor(500);
-        ASSERT_NE(window->getPeer(), nullptr);
-        window->getPeer()->grabFocus();
-        // Where a user's hand would be: over the window.
+        showMainInWindow();
         xdotool("mousemove 600 300");
     }
 
@@ -52,8 +34,6 @@ protected:
         const auto p = component.localPointToGlobal(local);
         return juce::String(p.x) + " " + juce::String(p.y);
     }
-
-    std::unique_ptr<juce::Component> window;
 };
 } // namespace
 

@@ -52,36 +52,8 @@ class LibraryWindowX11 : public VirtualDisplayEditorTest
 protected:
     LibraryWindowX11() : VirtualDisplayEditorTest(childVariable) {}
 
-    void TearDown() override
-    {
-        if (mainWindow != nullptr)
-        {
-            mainWindow->removeChildComponent(main.get());
-            mainWindow.reset();
-        }
-        VirtualDisplayEditorTest::TearDown();
-    }
-
-    // The main editor in a window of its own at (100, 50), holding the server's keyboard focus as
-    // after the user's last click in it. The library window opens centred on the screen, beside
-    // the editor's library button, so the pointer stays off it.
-    void showMainInWindow()
-    {
-        mainWindow = std::make_unique<juce::Component>();
-        mainWindow->setBounds(100, 50, main->getWidth(), main->getHeight());
-        mainWindow->addAndMakeVisible(*main);
-        mainWindow->addToDesktop(0);
-        mainWindow->setVisible(true);
-        MessagePump::runFor(500);
-        focusMainWindow();
-    }
-
-    void focusMainWindow()
-    {
-        ASSERT_NE(mainWindow->getPeer(), nullptr);
-        mainWindow->getPeer()->grabFocus();
-        MessagePump::runFor(300);
-    }
+    // The editor's window comes from showMainInWindow; the library window opens centred on the
+    // screen, beside the editor's library button, so the pointer stays off it.
 
     // Opens the library window as a user does, by a real click on the editor's library button or a
     // real F5 to the editor's window, and leaves it the time a user would take to start typing.
@@ -105,8 +77,6 @@ protected:
             throw std::runtime_error("the library window did not open");
         return *window;
     }
-
-    std::unique_ptr<juce::Component> mainWindow;
 
     // A real click at a point of a component of the window.
     static void clickOn(juce::Component& component, juce::Point<int> local)

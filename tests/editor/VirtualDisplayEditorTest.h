@@ -21,6 +21,37 @@ protected:
         EditorCommandTest::SetUp();
     }
 
+    void TearDown() override
+    {
+        if (mainWindow != nullptr)
+        {
+            mainWindow->removeChildComponent(main.get());
+            mainWindow.reset();
+        }
+        EditorCommandTest::TearDown();
+    }
+
+    // The main editor in a window of its own at (100, 50), holding the server's keyboard focus as
+    // after the user's last click in it.
+    void showMainInWindow()
+    {
+        ASSERT_TRUE(displayReady);
+        mainWindow = std::make_unique<juce::Component>();
+        mainWindow->setBounds(100, 50, main->getWidth(), main->getHeight());
+        mainWindow->addAndMakeVisible(*main);
+        mainWindow->addToDesktop(0);
+        mainWindow->setVisible(true);
+        MessagePump::runFor(500);
+        focusMainWindow();
+    }
+
+    void focusMainWindow()
+    {
+        ASSERT_NE(mainWindow->getPeer(), nullptr);
+        mainWindow->getPeer()->grabFocus();
+        MessagePump::runFor(300);
+    }
+
     // Runs xdotool with the arguments, then lets JUCE take the events.
     static void xdotool(const juce::String& arguments, int settleMilliseconds = 300)
     {
@@ -32,4 +63,5 @@ protected:
 
     const char* const childMark;
     bool displayReady = false;
+    std::unique_ptr<juce::Component> mainWindow;
 };
