@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <any>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -136,6 +137,12 @@ public:
     juce::CriticalSection clockLock;
 
     MainComponentFactory mainComponentFactory;
+
+    // The library changes that the library window's last close could write neither into the
+    // library nor beside it (a full disk), for this instance's next library page to take as its
+    // own unwritten changes; empty otherwise. The librarian's own type: the processor only keeps
+    // it, as it outlives its editors. Message thread only.
+    std::any libraryChangesKeptNowhere;
 
 private:
     static BusesProperties busLayout();

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <system_error>
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
@@ -194,25 +193,38 @@ void DefaultLibraryStore::keptNowhere(const juce::String& why)
               + ". Use SAVE to keep the library in another file before closing this window.";
 }
 
+bool DefaultLibraryStore::sameFile(const juce::File& candidateTarget, const juce::File& own)
+{
+    if (own == juce::File())
+        return false;
+    const auto ownTarget = AtomicFileReplacement::followLinks(own);
+    if (candidateTarget == ownTarget)
+        return true;
+#if ! JUCE_WINDOWS
+    // Another name of the same file (a hard link, a folder reached another way).
+    struct stat a {}, b {};
+    return ::stat(candidateTarget.getFullPathName().toRawUTF8(), &a) == 0 && ::stat(ownTarget.getFullPathName().toRawUTF8(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+#else
+    return false;
+#endif
+}
+
 bool DefaultLibraryStore::writesTo(const juce::File& candidate) const
 {
     const auto target = AtomicFileReplacement::followLinks(candidate);
-    for (const auto& own : { file, chosenSideFile })
-    {
-        if (own == juce::File())
-            continue;
-        const auto ownTarget = AtomicFileReplacement::followLinks(own);
-        if (target == ownTarget)
-            return true;
-#if ! JUCE_WINDOWS
-        // Another name of the same file (a hard link, a folder reached another way).
-        struct stat a {}, b {};
-        if (::stat(target.getFullPathName().toRawUTF8(), &a) == 0 && ::stat(ownTarget.getFullPathName().toRawUTF8(), &b) == 0
-            && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-            return true;
-#endif
-    }
-    return false;
+    return sameFile(target, file) || sameFile(target, chosenSideFile);
+}
+
+juce::String DefaultLibraryStore::saveRefusal(const juce::File& candidate) const
+{
+    // A library that could not be read is not written by this window at all: the save would
+    // write over what could not be read, and the page's changes are in the side file.
+    if (currentState == State::notRead && ! sameFile(AtomicFileReplacement::followLinks(candidate), chosenSideFile))
+        return FileMan::quotedName(candidate) + " " + asidePhrase() + "; this window keeps its changes in "
+               + FileMan::quotedName(sideFile()) + ". Choose another name to save a copy.";
+    return FileMan::quotedName(candidate) + " is the file this window keeps the library in, and it is written on its own. "
+                                            "Choose another name to save a copy.";
 }
 
 bool DefaultLibraryStore::hasUnwrittenChanges() const noexcept
@@ -328,9 +340,10 @@ bool DefaultLibraryStore::begin(std::unique_ptr<Job> job)
             triggerAsyncUpdate();
         });
     }
-    catch (const std::system_error&)
+    catch (...)
     {
-        // No thread to write with just now: the changes are the page's again, for the next try.
+        // No thread to write with just now (out of threads or memory): the changes are the
+        // page's again, for the next try, and no job is left running that nothing will end.
         list->journal.prepend(std::move(running->changes));
         running.reset();
         return false;
@@ -341,10 +354,12 @@ bool DefaultLibraryStore::begin(std::unique_ptr<Job> job)
 bool DefaultLibraryStore::startWrite()
 {
     auto job = makeJob(lockWaitMs);
-    if (job == nullptr)
+    if (job == nullptr || ! begin(std::move(job)))
         return false;
+    // Only a write that runs may take the last failure's place: until it ends, the page keeps
+    // saying that the changes are kept nowhere.
     failure.clear();
-    return begin(std::move(job));
+    return true;
 }
 
 bool DefaultLibraryStore::writeHasEnded() const
@@ -548,6 +563,31 @@ DefaultLibraryStore::Taken DefaultLibraryStore::runToEnd(int waitForLock)
     return takeOutcome();
 }
 
+std::optional<DefaultLibraryStore::ChangesKeptNowhere> DefaultLibraryStore::takeChangesKeptNowhere()
+{
+    if (list == nullptr || running != nullptr || list->journal.isEmpty())
+        return std::nullopt;
+    ChangesKeptNowhere kept { std::move(list->journal), failureWhy, keptNowhereNote };
+    list->journal.clear();
+    if (kept.why.isEmpty())
+        kept.why = FileMan::quotedName(file) + " " + writeFailedReason;
+    return kept;
+}
+
+void DefaultLibraryStore::adoptChangesKeptNowhere(ChangesKeptNowhere kept)
+{
+    if (list == nullptr || kept.changes.isEmpty())
+        return;
+    list->takeMergedLibrary(kept.changes.applyTo(list->library));
+    list->journal.prepend(std::move(kept.changes));
+    keptNowhere(kept.why);
+    auto lines = juce::StringArray::fromLines(notice);
+    lines.remove(lines.indexOf(kept.note)); // the close's note, said better by the failure now
+    lines.add(failure);
+    lines.removeEmptyStrings();
+    notice = lines.joinIntoString("\n");
+}
+
 void DefaultLibraryStore::leaveNote(const juce::String& text) const
 {
 #if ! JUCE_WINDOWS
@@ -603,7 +643,8 @@ juce::String DefaultLibraryStore::close()
     if (! list->journal.isEmpty())
     {
         // Kept nowhere: the next page to load says so, where the folder still takes a note.
-        leaveNote("The changes made when the library window last closed could not be kept anywhere: " + failureWhy + ".");
+        keptNowhereNote = "The changes made when the library window last closed could not be kept anywhere: " + failureWhy + ".";
+        leaveNote(keptNowhereNote);
         return defaultFailure.isNotEmpty() ? defaultFailure : failure;
     }
     if (! movedAtClose)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -39,7 +40,9 @@ class KelFile;
 //   are (a hidden note beside the library). The close shows nothing itself: the host may be
 //   releasing the plug-in.
 // - Changes that could be written neither to the library nor beside it are said, while the page
-//   is open, to be kept nowhere yet and why, so that the user can save them elsewhere.
+//   is open, to be kept nowhere yet and why, so that the user can save them elsewhere. Those a
+//   close kept nowhere are handed out (takeChangesKeptNowhere) for the plug-in instance's next
+//   page to take up as its own (adoptChangesKeptNowhere).
 //
 // A page that never loaded the default library writes nothing. Message thread only, but for the
 // writing thread, which touches nothing of the page.
@@ -105,8 +108,26 @@ public:
     // closeLockWaitMs for the lock; what cannot go into the default library goes to a side file
     // and a note for the next load (which also says so when the changes could be kept nowhere).
     // Returns what went wrong, empty when all is written; it is for the caller's records only,
-    // as nothing may be shown from a page's end.
+    // as nothing may be shown from a page's end. Changes it could keep nowhere stay in the list's
+    // journal, for takeChangesKeptNowhere.
     juce::String close();
+
+    // Changes that a page's close could write neither into the library nor beside it (a full
+    // disk), and why, as a clause ("\"default_Lib..p5_l\" could not be written (...)").
+    struct ChangesKeptNowhere
+    {
+        LibraryJournal changes;
+        juce::String why;
+        // The line the close left in the note for whichever page loads next: the page that takes
+        // the changes up says instead that they are not kept anywhere yet.
+        juce::String note;
+    };
+    // After close: the changes it kept nowhere, taken out of the list; none when all were kept.
+    std::optional<ChangesKeptNowhere> takeChangesKeptNowhere();
+    // After load: an earlier page's changes that were kept nowhere become this page's unwritten
+    // changes, made on what the load read; failureText and the notice say that they are not
+    // kept anywhere yet, and the next write takes them.
+    void adoptChangesKeptNowhere(ChangesKeptNowhere kept);
 
     // Whether the list holds changes that no landed write holds.
     bool hasUnwrittenChanges() const noexcept;
@@ -129,6 +150,9 @@ public:
     // Whether a file is one this store writes by itself (the default library or the page's side
     // file, through links too): a save chosen by the user must not go there behind its back.
     bool writesTo(const juce::File& candidate) const;
+    // Why a save chosen by the user may not go to that file (one that writesTo names), as the
+    // page tells it.
+    juce::String saveRefusal(const juce::File& candidate) const;
     // What the page should show the user since it last asked (a side file taken during the
     // session, the note of an earlier close); emptied by the call.
     juce::String takeNotice() { return std::exchange(notice, {}); }
@@ -179,6 +203,7 @@ private:
     bool chooseSideFile(juce::String& error);
     void leaveNote(const juce::String& text) const;
     void keptNowhere(const juce::String& why);
+    static bool sameFile(const juce::File& candidateTarget, const juce::File& own);
 
     juce::File file;
     KelFile* list = nullptr;
@@ -191,6 +216,8 @@ private:
     juce::String failure;
     // Why the changes are kept nowhere, as a clause ("... could not be written (...)").
     juce::String failureWhy;
+    // The note's line of a close that kept the changes nowhere.
+    juce::String keptNowhereNote;
     juce::String notice;
     bool merged = false;
 

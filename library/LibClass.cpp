@@ -10,6 +10,7 @@
 #include "model/ProgramConstants.h"
 #include "model/ProgramName.h"
 
+#include <any>
 #include <utility>
 
 namespace
@@ -126,6 +127,10 @@ LibClass::~LibClass()
     // from here: the host may be releasing the plug-in, and a window made now would outlive it.
     stopTimer();
     defaultLibrary.close();
+    // Changes that could be kept nowhere (a full disk) stay with the plug-in instance, which
+    // outlives this window: its next library page takes them up and writes them.
+    if (auto kept = defaultLibrary.takeChangesKeptNowhere())
+        processor->libraryChangesKeptNowhere = std::move(*kept);
 
     importDialog.reset();
     inputOverlay.reset();
@@ -136,9 +141,16 @@ void LibClass::loadDefaultLibrary()
 {
     AtomicFileReplacement::removeLeftovers(defaultLibraryFile());
     defaultLibrary.load(*list);
-    changesSeen = 0;
+    if (auto* kept = std::any_cast<DefaultLibraryStore::ChangesKeptNowhere>(&processor->libraryChangesKeptNowhere))
+    {
+        defaultLibrary.adoptChangesKeptNowhere(std::move(*kept));
+        processor->libraryChangesKeptNowhere.reset();
+    }
+    changesSeen = list->journal.size();
     updateWarning();
     showNotice(defaultLibrary.takeNotice());
+    if (list->hasUnwrittenChanges())
+        startTimer(writeDelay);
 }
 
 void LibClass::timerCallback()
@@ -571,9 +583,7 @@ void LibClass::saveThen(std::function<void()> afterSave)
     auto refuse = [self = juce::Component::SafePointer<LibClass>(this)](const juce::File& file) {
         if (self == nullptr || ! self->defaultLibrary.writesTo(file))
             return false;
-        self->showMessageBox(FileMan::quotedName(file) + " is the file this window keeps the library in, and it is written on its own. "
-                                 "Choose another name to save a copy.",
-                             {}, {}, "OK", noticeCode, 0);
+        self->showMessageBox(self->defaultLibrary.saveRefusal(file), {}, {}, "OK", noticeCode, 0);
         return true;
     };
     list->saveLibraryAs(

@@ -79,12 +79,15 @@ public:
 
     explicit LibClass(VarnexAudioProcessor* processorToUse);
     // Writes what is still unwritten of the default library, or beside it (what went wrong is
-    // told by the next page to load, never from here), then deletes its children.
+    // told by the next page to load, never from here), then deletes its children. Changes that
+    // could be kept nowhere are left with the processor for its next page.
     ~LibClass() override;
 
     // The default library's load, as the library window does it at the page's first showing.
     // When it could not be read, the overlay and the warning line say so, why, and where the
     // page's changes go; so does the note of an earlier page that closed with changes aside.
+    // Changes that this processor's last page could keep nowhere become this page's, said to be
+    // kept nowhere yet, and are written a moment later.
     void loadDefaultLibrary();
 
     // Starts writing the default library's unwritten changes, unless a question is open or a

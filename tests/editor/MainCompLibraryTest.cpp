@@ -1,5 +1,6 @@
 #include "CommandTestSupport.h"
 
+#include "device/FileSizeLimit.h"
 #include "library/LibraryTestSupport.h"
 #include "library/LibClass.h"
 #include "library/LibraryFileLock.h"
@@ -162,5 +163,53 @@ TEST_F(MainCompLibrary, AnEditorClosedWithLibraryChangesPutAsideShowsNothingAndT
     EXPECT_EQ(overlay->messageLabel.getText(),
               "The changes made when the library window last closed could not go into \"default_Lib..p5_l\" (it was being written "
               "by another instance); they are in \"default_Lib (2)..p5_l\". ");
+}
+// The host closes the editor on a full disk before the page's timed write: the addition can be
+// kept neither in the library nor beside it, and nothing may be shown from the close. The same
+// plug-in instance's next library page says the changes are kept nowhere yet, and its own timer
+// writes them once the disk has room.
+TEST_F(MainCompLibrary, AnEditorClosedOnAFullDiskLeavesItsLibraryChangesToTheInstancesNextPage)
+{
+    const auto file = defaultLibraryFile();
+    const auto stored = libtest::entries(20);
+    const auto added = libtest::entry("Added", 3, 3);
+    libtest::writeFile(file, libtest::libraryImage(stored));
+    {
+        auto& editor = openEditor();
+        editor.openPresetManager();
+        auto& content = *editor.libraryWindow()->content;
+        content.showLibraryPage();
+        content.libraryPage->list->addProgramEntry("Added", added);
+
+        const FileSizeLimit fullDisk(0);
+        closeEditor();
+    }
+    MessagePump::runFor(50);
+    EXPECT_TRUE(files.told.empty());
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(stored));
+
+    auto& editor = openEditor();
+    editor.openPresetManager();
+    auto& content = *editor.libraryWindow()->content;
+    content.showLibraryPage();
+    auto& page = *content.libraryPage;
+    ASSERT_NE(page.inputOverlay, nullptr);
+    ASSERT_TRUE(page.inputOverlay->isVisible());
+    EXPECT_TRUE(page.inputOverlay->messageLabel.getText().startsWith("The changes made here are not kept anywhere yet: "))
+        << page.inputOverlay->messageLabel.getText();
+    EXPECT_TRUE(page.warningLabel.isVisible());
+    EXPECT_EQ(page.list->library, libtest::joined({ stored, added }));
+
+    // OK, and the page's own timed write.
+    auto& ok = page.inputOverlay->noButton;
+    ok.mouseDown(MouseEvents::at(ok, 5.0f, 5.0f));
+    const auto expected = libtest::libraryImage(libtest::joined({ stored, added }));
+    for (int waited = 0; waited < 10000 && libtest::fileContent(file) != expected; waited += 20)
+        MessagePump::runFor(20);
+    EXPECT_EQ(libtest::fileContent(file), expected);
+    MessagePump::runFor(50);
+    EXPECT_FALSE(page.warningLabel.isVisible());
+    EXPECT_FALSE(page.inputOverlay->isVisible());
 }
 } // namespace

@@ -424,21 +424,52 @@ namespace
 {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
+
+[[noreturn]] void outOfMemory()
+{
+    throw std::bad_alloc();
+}
 } // namespace
 
 TEST(DefaultLibraryStore, AWriteWhoseThreadCannotStartKeepsItsChangesForTheNextTry)
 {
-    LoadedDefault page(entries(2));
-    const auto added = entry("Added", 3, 3);
-    page.list.addProgramEntry("Added", added);
+    // A job left running with no thread behind it would keep the store's end waiting for ever.
+    const Watchdog watchdog(60);
+    struct Case
+    {
+        const char* what;
+        void (*startFails)();
+        bool failedBefore; // the last write failed: the changes are said to be kept nowhere
+    };
+    const Case cases[] = {
+        { "out of threads", outOfThreads, false },
+        { "out of memory", outOfMemory, false },
+        { "out of threads after a failed write", outOfThreads, true },
+        { "out of memory after a failed write", outOfMemory, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LoadedDefault page(entries(2));
+        const auto added = entry("Added", 3, 3);
+        page.list.addProgramEntry("Added", added);
+        if (c.failedBefore)
+        {
+            const FileSizeLimit fullDisk(0);
+            EXPECT_FALSE(page.store.write());
+        }
+        const auto failure = page.store.failureText();
+        ASSERT_EQ(failure.contains("not kept anywhere yet"), c.failedBefore);
 
-    DefaultLibraryStore::beforeThreadStart = outOfThreads;
-    EXPECT_FALSE(page.store.startWrite());
-    DefaultLibraryStore::beforeThreadStart = nullptr;
-    EXPECT_FALSE(page.store.isWriting());
-    EXPECT_EQ(page.list.journal.size(), 1u) << "the change is still to be written";
-    EXPECT_EQ(page.store.failureText(), "");
+        DefaultLibraryStore::beforeThreadStart = c.startFails;
+        EXPECT_FALSE(page.store.startWrite());
+        DefaultLibraryStore::beforeThreadStart = nullptr;
+        EXPECT_FALSE(page.store.isWriting()) << "no job is left for the close to wait for";
+        EXPECT_EQ(page.list.journal.size(), 1u) << "the change is still to be written";
+        EXPECT_EQ(page.store.failureText(), failure) << "no write ran that could have kept the changes";
 
-    EXPECT_TRUE(page.store.write());
-    EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added })));
+        EXPECT_TRUE(page.store.write());
+        EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added })));
+        EXPECT_EQ(page.store.failureText(), "");
+    }
 }

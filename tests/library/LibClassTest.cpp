@@ -1089,9 +1089,125 @@ TEST_F(LibClassTest, AFailedWriteSaysTheChangesAreKeptNowhereAndWhyAndTheCloseLe
         EXPECT_TRUE(child == file || child == LibraryFileLock::lockFileFor(file) || child == DefaultLibraryStore::noteFileFor(file))
             << "no side or temporary file is left: " << child.getFileName();
 
+    // Another instance's page says it from the note; this instance's next page has the changes
+    // themselves (see ChangesACloseCouldKeepNowhereStayWithTheInstanceForItsNextPage).
+    {
+        VarnexAudioProcessor another(device, 0);
+        const auto otherPage = openPage(another);
+        EXPECT_EQ(question(*otherPage), "The changes made when the library window last closed could not be kept anywhere: "
+                                        "\"default_Lib..p5_l\" could not be written, and no file could be made beside it (File too "
+                                        "large). ");
+    }
     page = openPage(*processor);
-    EXPECT_EQ(question(), "The changes made when the library window last closed could not be kept anywhere: \"default_Lib..p5_l\" could "
-                          "not be written, and no file could be made beside it (File too large). ");
+    EXPECT_EQ(question(), "The changes made here are not kept anywhere yet: \"default_Lib..p5_l\" could not be written, and no file "
+                          "could be made beside it (File too large). Use SAVE to keep the library in another file before closing "
+                          "this window. ");
+}
+
+// The host closes the editor while the disk is full, before the page's timed write: neither the
+// library nor a file beside it takes the addition, and nothing may be shown from the close. The
+// plug-in instance keeps the changes: its next page says they are kept nowhere yet (and not, from
+// the close's note, that they were lost) and writes them once the disk has room.
+TEST_F(LibClassTest, ChangesACloseCouldKeepNowhereStayWithTheInstanceForItsNextPage)
+{
+    const auto file = defaultLibraryFile();
+    const auto current = entry("Lead Sound", 6, 8);
+    const auto fromOther = entry("Other", 7, 9);
+    struct Case
+    {
+        const char* what;
+        ByteArray stored;
+        rlim_t room; // the most a file can hold on the full disk
+        bool noteLands;
+    };
+    const Case cases[] = {
+        { "no room at all", entries(20), 0, false },
+        { "room for the close's note only", libtest::manyEntries(800), 100000, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        page.reset();
+        settingsFolder().deleteRecursively();
+        libtest::writeFile(file, libtest::libraryImage(c.stored));
+        page = openPage(*processor);
+        addCurrent(*page, *processor, current);
+        ASSERT_FALSE(overlayShown());
+        {
+            const FileSizeLimit fullDisk(c.room);
+            page.reset();
+        }
+        EXPECT_TRUE(dialogs.told.empty());
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(c.stored));
+        EXPECT_FALSE(file.getSiblingFile("default_Lib (2)..p5_l").exists());
+        EXPECT_EQ(DefaultLibraryStore::noteFileFor(file).getSize() > 0, c.noteLands);
+        // Another instance adds meanwhile: the kept changes go on top of its work.
+        libtest::writeFile(file, libtest::libraryImage(joined({ c.stored, fromOther })));
+        const auto all = joined({ c.stored, fromOther, current });
+
+        page = openPage(*processor);
+        const juce::String message = "The changes made here are not kept anywhere yet: \"default_Lib..p5_l\" could not be written, "
+                                     "and no file could be made beside it (File too large). Use SAVE to keep the library in another "
+                                     "file before closing this window.";
+        EXPECT_EQ(question(), message + " ");
+        EXPECT_EQ(page->warningLabel.getText(), message);
+        EXPECT_EQ(list().library, all);
+        EXPECT_TRUE(list().hasUnwrittenChanges());
+        EXPECT_TRUE(page->isTimerRunning()) << "written with the page's first write";
+        answer(Answer::decline);
+
+        timedWrite(*page);
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(all));
+        EXPECT_FALSE(overlayShown()) << question();
+        EXPECT_FALSE(page->warningLabel.isVisible());
+
+        // Taken up once: the next page has nothing of it left to write or say.
+        page.reset();
+        page = openPage(*processor);
+        EXPECT_FALSE(overlayShown()) << question();
+        EXPECT_FALSE(list().hasUnwrittenChanges());
+        EXPECT_EQ(list().library, all);
+    }
+}
+
+namespace
+{
+[[noreturn]] void outOfMemory()
+{
+    throw std::bad_alloc();
+}
+} // namespace
+
+// A write that cannot start its thread changes nothing of what the page says: the changes are
+// still kept nowhere, and the warning stays until a write has kept them.
+TEST_F(LibClassTest, AWriteWhoseThreadCannotStartLeavesTheWarningThatTheChangesAreKeptNowhere)
+{
+    const auto file = defaultLibraryFile();
+    const auto first = entry("Lead Sound", 6, 8), second = entry("Bass Sound", 2, 9);
+    libtest::writeFile(file, libtest::libraryImage(entries(2)));
+    page = openPage(*processor);
+    addCurrent(*page, *processor, first);
+    {
+        const FileSizeLimit fullDisk(0);
+        timedWrite(*page);
+    }
+    const auto warning = page->warningLabel.getText();
+    ASSERT_TRUE(warning.startsWith("The changes made here are not kept anywhere yet: ")) << warning;
+    answer(Answer::decline);
+
+    addCurrent(*page, *processor, second);
+    DefaultLibraryStore::beforeThreadStart = outOfMemory;
+    timedWrite(*page);
+    DefaultLibraryStore::beforeThreadStart = nullptr;
+    EXPECT_FALSE(page->defaultLibrary.isWriting());
+    EXPECT_TRUE(page->warningLabel.isVisible());
+    EXPECT_EQ(page->warningLabel.getText(), warning);
+    EXPECT_EQ(question(), warning + " ");
+    answer(Answer::decline);
+
+    timedWrite(*page);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entries(2), first, second })));
+    EXPECT_FALSE(page->warningLabel.isVisible());
 }
 
 TEST_F(LibClassTest, ALibraryThatGoesBadAfterTheLoadIsKeptAndTheAdditionGoesBesideIt)
@@ -1284,6 +1400,40 @@ TEST_F(LibClassTest, SavingOntoTheDefaultLibraryIsRefusedAndDoublesNothing)
         EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ stored, fromOther, current })))
             << "the other instance's work kept, the addition once";
     }
+
+    // A damaged library is not written by this window at all; its changes are in the side file.
+    page.reset();
+    auto damaged = libtest::libraryImage(stored);
+    damaged.resize(damaged.size() - 13);
+    libtest::writeFile(file, damaged);
+    page = openPage(*processor);
+    answer(Answer::decline);
+    addCurrent(*page, *processor, current);
+    timedWrite(*page);
+    const auto side = file.getSiblingFile("default_Lib (2)..p5_l");
+    ASSERT_EQ(libtest::fileContent(side), libtest::libraryImage(current));
+
+    struct Case
+    {
+        juce::File chosen;
+        juce::String said;
+    };
+    const Case cases[] = {
+        { file, "\"default_Lib..p5_l\" is damaged and was not read; this window keeps its changes in \"default_Lib (2)..p5_l\". "
+                "Choose another name to save a copy. " },
+        { side, "\"default_Lib (2)..p5_l\" is the file this window keeps the library in, and it is written on its own. Choose "
+                "another name to save a copy. " },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen.getFileName());
+        click(LibClass::saveButton);
+        ASSERT_TRUE(dialogs.choose(c.chosen));
+        EXPECT_EQ(question(), c.said);
+        answer(Answer::decline);
+    }
+    EXPECT_EQ(libtest::fileContent(file), damaged);
+    EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(current));
 }
 
 TEST_F(LibClassTest, ANamedPipeChosenInAnOpenDialogIsRefusedAtOnce)

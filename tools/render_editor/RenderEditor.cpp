@@ -162,6 +162,20 @@ private:
     juce::String extension;
 };
 
+// Runs `work` while no file of this process can grow past `room` bytes, as on a full disk.
+void onAFullDisk(rlim_t room, const std::function<void()>& work)
+{
+    rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    auto full = previous;
+    full.rlim_cur = room;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    work();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+}
+
 // The LIBRARY page as the library window shows it (1000 x 528): a library of the first two
 // factory groups, scrolled by a row, one row selected (and applied), a help text shown.
 juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
@@ -189,13 +203,43 @@ juce::Image renderLibraryPage(VarnexAudioProcessor& processor)
 // after an addition; "noted": the opening after a close that had to put its changes aside;
 // "damaged-noted": that opening with the library still damaged (two notices); "kept-nowhere": an
 // addition that could be written neither into the library nor beside it (a full disk), and
-// "kept-nowhere-noticed" the warning line after it; "save-own": SAVE onto the default library.
+// "kept-nowhere-noticed" the warning line after it; "save-own": SAVE onto the default library;
+// "kept-nowhere-reopened": the next opening after a close that could keep its addition nowhere;
+// "save-damaged": SAVE onto a damaged default library.
 juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::StringArray& arguments)
 {
     const juce::String page = arguments.size() > 0 ? arguments[0] : juce::String("presets");
     processor.engine.hostProgramIndex = 3;
     Lib_Manager_Comp content(processor, nullptr);
-    if (page.startsWith("damaged"))
+    if (page == "kept-nowhere-reopened")
+    {
+        writeBlockToFile(LibraryFile::image(processor.engine.groups[5]->data), defaultLibraryFile());
+        {
+            // The close of a window on a disk with no room at all (as a full one).
+            auto closing = std::make_unique<Lib_Manager_Comp>(processor, nullptr);
+            closing->showLibraryPage();
+            closing->libraryPage->list->addProgramEntry("New Pad", processor.engine.groups[0]->data);
+            onAFullDisk(0, [&closing] { closing.reset(); });
+        }
+        content.showLibraryPage();
+        content.libraryPage->stopTimer(); // the render leaves the file alone
+        content.libraryPage->list->journal.clear();
+    }
+    else if (page == "save-damaged")
+    {
+        auto image = LibraryFile::image(processor.engine.groups[5]->data);
+        image.setSize(image.getSize() - 60);
+        writeBlockToFile(image, defaultLibraryFile());
+        content.showLibraryPage();
+        auto& library = *content.libraryPage;
+        library.textMsgDeclined(LibClass::noticeCode, 0);
+        AnsweringWith dialog(defaultLibraryFile());
+        const ScopedFileDialogRunner scope(dialog);
+        library.list->addProgramEntry("New Pad", processor.engine.groups[0]->data);
+        library.libButClicked(library.buttons[LibClass::saveButton], LibClass::saveId);
+        library.list->journal.clear();
+    }
+    else if (page.startsWith("damaged"))
     {
         auto image = LibraryFile::image(processor.engine.groups[5]->data);
         image.setSize(image.getSize() - 60);
@@ -243,17 +287,11 @@ juce::Image renderLibraryWindow(VarnexAudioProcessor& processor, const juce::Str
         else
         {
             // A disk with no room for the library (as a full one): nothing can be written.
-            rlimit previous {};
-            ::getrlimit(RLIMIT_FSIZE, &previous);
-            auto full = previous;
-            full.rlim_cur = 100;
-            const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-            ::setrlimit(RLIMIT_FSIZE, &full);
-            library.timerCallback();
-            while (library.defaultLibrary.isWriting())
-                library.defaultLibrary.completeWrite(-1);
-            ::setrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, handler);
+            onAFullDisk(100, [&library] {
+                library.timerCallback();
+                while (library.defaultLibrary.isWriting())
+                    library.defaultLibrary.completeWrite(-1);
+            });
             if (page == "kept-nowhere-noticed")
                 library.textMsgDeclined(LibClass::noticeCode, 0);
             library.list->journal.clear(); // the render's own close leaves the file alone
@@ -307,7 +345,8 @@ int usage()
     std::cerr << "usage: render_editor <what> <output.png> [zoom 0.38..1] [more]\n"
                  "  window:         more = width height [main|banks|about|envelopes|write|find|midi|replace|save-failed]\n"
                  "  library-window: more = [presets|library|presets-replace|library-replace|damaged|damaged-noticed|\n"
-                 "                  damaged-noted|went-bad|noted|kept-nowhere|kept-nowhere-noticed|save-own]\n  what:";
+                 "                  damaged-noted|went-bad|noted|kept-nowhere|kept-nowhere-noticed|save-own|\n"
+                 "                  kept-nowhere-reopened|save-damaged]\n  what:";
     for (const auto& r : renderers)
         std::cerr << " " << r.what;
     std::cerr << "\n";
