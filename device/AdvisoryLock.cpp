@@ -5,16 +5,24 @@
 
 std::atomic<int (*)(int, int)> AdvisoryLock::lockCall { &::flock };
 
+bool AdvisoryLock::meansNoLockToBeHad(int error) noexcept
+{
+    // EOPNOTSUPP and ENOTSUP are one number on Linux, two on some other systems.
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS || error == EBADF;
+}
+
 AdvisoryLock::Attempt AdvisoryLock::tryExclusive(int descriptor)
 {
     for (;;)
     {
         if (lockCall.load()(descriptor, LOCK_EX | LOCK_NB) == 0)
             return Attempt::taken;
-        if (errno == EINTR)
+        const int error = errno;
+        if (error == EINTR)
             continue;
-        // Anything else (ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL) says the lock cannot be had here at
-        // all, not that somebody holds it.
-        return errno == EWOULDBLOCK ? Attempt::busy : Attempt::unavailable;
+        // EWOULDBLOCK (EAGAIN), EACCES (POSIX's other answer for a lock held elsewhere, and the
+        // SMB client's), EIO (the SMB client's on older kernels), EINVAL and anything unknown:
+        // somebody may hold the lock, and writing without it could undo that writer's work.
+        return meansNoLockToBeHad(error) ? Attempt::unavailable : Attempt::busy;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,12 +37,25 @@ LibraryFileLock::LibraryFileLock(const juce::File& libraryFile, int waitMs, cons
     const auto pathName = lockFile.getFullPathName();
     const auto* path = pathName.toRawUTF8();
 
-    // A lock file made by another account may be readable only; a read-only descriptor locks too.
-    descriptor = openRetrying(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC);
+    // A lock file made by another account may be readable only; a read-only descriptor locks too
+    // (where the file system allows it). Neither open ever waits: a named pipe at the lock file's
+    // name would keep a plain read-only open waiting for a writer, for ever, on the message
+    // thread at the close.
+    descriptor = openRetrying(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        descriptor = openRetrying(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        descriptor = openRetrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return;
+
+    // Only a regular file is a lock file; anything else of that name (a pipe, a device, a folder)
+    // is no lock to be had there.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || ! S_ISREG(status.st_mode))
+    {
+        ::close(descriptor);
+        descriptor = -1;
+        return;
+    }
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, waitMs);
     for (;;)

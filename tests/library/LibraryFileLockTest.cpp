@@ -2,6 +2,10 @@
 #include "device/NoFileLocks.h"
 #include "library/LibraryFileLock.h"
 
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
 
 using namespace libtest;
@@ -83,4 +87,174 @@ TEST(LibraryFileLock, AFileSystemThatCannotLockGivesNoLockAndNoBusyOne)
     EXPECT_FALSE(lock.isHeld());
     EXPECT_FALSE(lock.wasBusy());
     EXPECT_LT(juce::Time::getMillisecondCounter() - before, 10000u) << "nothing to wait for";
+}
+
+namespace
+{
+// How a file system answers a lock, and what the lock must make of it.
+struct LockAnswerCase
+{
+    const char* name;
+    const char* what;
+    enum Seam { everyLockFailing, heldLockAnswered } seam;
+    int error;
+    bool busy; // somebody may hold it: wait, then give up as for a held lock
+};
+
+void PrintTo(const LockAnswerCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+std::unique_ptr<FileLockAnswers> seamFor(const LockAnswerCase& c)
+{
+    if (c.seam == LockAnswerCase::everyLockFailing)
+        return std::make_unique<EveryLockFailing>(c.error);
+    return std::make_unique<HeldLocksAnswering>(c.error);
+}
+
+juce::uint32 millisecondsSince(juce::uint32 start)
+{
+    return juce::Time::getMillisecondCounter() - start;
+}
+
+class LibraryFileLockAnswers : public ::testing::TestWithParam<LockAnswerCase>
+{
+};
+} // namespace
+
+TEST_P(LibraryFileLockAnswers, OnlyAnAnswerThatNoLockCanBeHadLetsTheWriteGoOnWithoutIt)
+{
+    const auto& c = GetParam();
+    TemporaryFolder folder;
+    const auto library = folder.file("default_Lib..p5_l");
+    const auto seam = seamFor(c);
+
+    // Another writer holds the lock (where locks can be had at all).
+    std::unique_ptr<LibraryFileLock> holder;
+    if (c.seam == LockAnswerCase::heldLockAnswered)
+    {
+        holder = std::make_unique<LibraryFileLock>(library, 0);
+        ASSERT_TRUE(holder->isHeld());
+    }
+
+    constexpr int waitMs = 150;
+    const auto before = juce::Time::getMillisecondCounter();
+    const LibraryFileLock lock(library, c.busy ? waitMs : 60000);
+    const auto waited = millisecondsSince(before);
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(lock.wasBusy(), c.busy) << (c.busy ? "somebody may hold it: the write must wait" : "no lock to be had: the write goes on");
+    if (c.busy)
+        EXPECT_GE(waited, (juce::uint32) waitMs - 10) << "waited and tried again until the time was up";
+    else
+        EXPECT_LT(waited, 10000u) << "nothing to wait for";
+
+    if (holder == nullptr)
+        return;
+
+    // Released while a writer waits: the waiter takes it, whatever answer it met meanwhile.
+    std::thread release([&holder] {
+        juce::Thread::sleep(50);
+        holder.reset();
+    });
+    const LibraryFileLock waiter(library, 60000);
+    release.join();
+    EXPECT_TRUE(waiter.isHeld());
+    EXPECT_FALSE(waiter.wasBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibraryFileLock, LibraryFileLockAnswers,
+    ::testing::Values(
+        LockAnswerCase { "HeldAnsweredEWOULDBLOCK", "held lock answered EWOULDBLOCK (flock's own answer)", LockAnswerCase::heldLockAnswered, EWOULDBLOCK, true },
+        LockAnswerCase { "HeldAnsweredEACCES", "held lock answered EACCES (POSIX, the SMB client)", LockAnswerCase::heldLockAnswered, EACCES, true },
+        LockAnswerCase { "HeldAnsweredEIO", "held lock answered EIO (the SMB client of older kernels)", LockAnswerCase::heldLockAnswered, EIO, true },
+        LockAnswerCase { "EveryLockEACCES", "every lock answered EACCES", LockAnswerCase::everyLockFailing, EACCES, true },
+        LockAnswerCase { "EveryLockEAGAIN", "every lock answered EAGAIN", LockAnswerCase::everyLockFailing, EAGAIN, true },
+        LockAnswerCase { "EveryLockEIO", "every lock answered EIO", LockAnswerCase::everyLockFailing, EIO, true },
+        LockAnswerCase { "EveryLockEINVAL", "every lock answered EINVAL", LockAnswerCase::everyLockFailing, EINVAL, true },
+        LockAnswerCase { "EveryLockUnknownErrno", "every lock answered an errno nobody knows", LockAnswerCase::everyLockFailing, 4095, true },
+        LockAnswerCase { "EveryLockENOLCK", "every lock answered ENOLCK", LockAnswerCase::everyLockFailing, ENOLCK, false },
+        LockAnswerCase { "EveryLockEOPNOTSUPP", "every lock answered EOPNOTSUPP (ENOTSUP)", LockAnswerCase::everyLockFailing, EOPNOTSUPP, false },
+        LockAnswerCase { "EveryLockENOSYS", "every lock answered ENOSYS", LockAnswerCase::everyLockFailing, ENOSYS, false },
+        LockAnswerCase { "EveryLockEBADF", "every lock answered EBADF (a read-only descriptor on NFS)", LockAnswerCase::everyLockFailing, EBADF, false }),
+    [](const ::testing::TestParamInfo<LockAnswerCase>& row) { return std::string(row.param.name); });
+
+TEST(LibraryFileLock, AnInterruptedLockIsTriedAgain)
+{
+    TemporaryFolder folder;
+    const auto library = folder.file("default_Lib..p5_l");
+    const InterruptedLocks interrupted(3);
+    const LibraryFileLock first(library, 0);
+    EXPECT_TRUE(first.isHeld()) << "EINTR is no answer: the lock is asked again at once";
+    const LibraryFileLock second(library, 0);
+    EXPECT_FALSE(second.isHeld());
+    EXPECT_TRUE(second.wasBusy());
+}
+
+TEST(LibraryFileLock, AReadOnlyLockFileOnNfsIsNoLockToBeHadNorABusyOne)
+{
+    TemporaryFolder folder;
+    const auto library = folder.file("default_Lib..p5_l");
+    const RunningProgramFile unwritable(LibraryFileLock::lockFileFor(library));
+    ASSERT_TRUE(RunningProgramFile::refusesWriting(LibraryFileLock::lockFileFor(library)));
+    const NfsLikeLocks nfs;
+
+    const auto before = juce::Time::getMillisecondCounter();
+    const LibraryFileLock lock(library, 60000);
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_FALSE(lock.wasBusy()) << "a read-only descriptor can never be locked there: the write goes on";
+    EXPECT_LT(millisecondsSince(before), 10000u) << "nothing to wait for";
+}
+
+// Something other than a regular file at the lock file's name: no lock to be had there (the write
+// goes on as on a file system without locks), and taking it never waits.
+TEST(LibraryFileLock, ANamedPipeASocketOrAFolderAtTheLockFilesNameIsNoLockAndNeverWaits)
+{
+    const Watchdog watchdog(120); // the last resort, should the pipe's release below not help
+    TemporaryFolder folder;
+    const auto library = folder.file("default_Lib..p5_l");
+    const auto lockFile = LibraryFileLock::lockFileFor(library);
+
+    {
+        SCOPED_TRACE("a named pipe nobody writes, which this user may not open for writing (but root)");
+        ASSERT_EQ(::mkfifo(lockFile.getFullPathName().toRawUTF8(), 0444), 0) << std::strerror(errno);
+        auto taking = std::async(std::launch::async, [&library] {
+            const LibraryFileLock lock(library, 60000);
+            return std::make_pair(lock.isHeld(), lock.wasBusy());
+        });
+        if (taking.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "taking the lock waits on the pipe";
+            // A writer releases an open waiting for one, so the test ends.
+            const int writer = ::open(lockFile.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        const auto [held, busy] = taking.get();
+        EXPECT_FALSE(held) << "a pipe is no lock file";
+        EXPECT_FALSE(busy);
+        EXPECT_EQ(::unlink(lockFile.getFullPathName().toRawUTF8()), 0);
+    }
+    {
+        SCOPED_TRACE("a socket");
+        const BoundSocket socket(lockFile);
+        ASSERT_TRUE(socket.bound);
+        const LibraryFileLock lock(library, 60000);
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_FALSE(lock.wasBusy());
+    }
+    {
+        SCOPED_TRACE("a folder");
+        ASSERT_TRUE(lockFile.createDirectory());
+        const LibraryFileLock lock(library, 60000);
+        EXPECT_FALSE(lock.isHeld()) << "a folder is no lock file";
+        EXPECT_FALSE(lock.wasBusy());
+        const LibraryFileLock second(library, 2000);
+        EXPECT_FALSE(second.wasBusy()) << "nobody holds a lock through a folder";
+        EXPECT_TRUE(lockFile.deleteRecursively());
+    }
+
+    const LibraryFileLock afterwards(library, 0);
+    EXPECT_TRUE(afterwards.isHeld()) << "a lock file of its own again once the name is free";
 }

@@ -11,6 +11,17 @@
 //       hook): it makes <sync>/paused and waits for <sync>/go. Then the page closes.
 //   varnex_library_peer add-close <prefix> <sync folder>
 //       Adds one entry, makes <sync>/closing and closes the page at once.
+//   varnex_library_peer add-write-close <prefix>
+//       Adds one entry, lets the page's timed write run to its end, then closes the page.
+//
+// Options, before the mode:
+//   --held-lock-errno=<n>
+//       Every advisory lock of the process is answered as by flock, but a lock held elsewhere
+//       with errno n instead of EWOULDBLOCK (13, EACCES, as the Linux SMB client answers).
+//   --as-nobody
+//       Run as root, the program first becomes the user and group 65534 (nobody), so that
+//       permissions hold for it; when the system refuses, it prints "cannot-drop <why>" and
+//       ends with 77 before it touches anything.
 //
 // At the end it prints one line per entry of its own that it keeps ("kept <name>"), per entry it
 // deleted or renamed away ("gone <name>"), and what the page told at its close ("told <text>").
@@ -25,11 +36,18 @@
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 
+#include "device/NoFileLocks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
+#include <unistd.h>
 
 namespace
 {
@@ -222,10 +240,70 @@ int runAddAndClose(const juce::String& prefix)
     peer.close();
     return 0;
 }
+
+int runAddWriteAndClose(const juce::String& prefix)
+{
+    std::mt19937 random(13);
+    Peer peer(prefix);
+    peer.add(random);
+    peer.writeSoon();
+    peer.close();
+    return 0;
+}
+
+// Root becomes nobody (65534): groups first, then the group, then the user, as the user could
+// change nothing after. False, with the reason printed, when the system refuses.
+bool becomeNobody()
+{
+    if (::geteuid() != 0)
+        return true;
+    constexpr uid_t nobody = 65534;
+    constexpr gid_t nogroup = 65534;
+    const char* step = nullptr;
+    if (::setgroups(0, nullptr) != 0)
+        step = "setgroups";
+    else if (::setgid(nogroup) != 0)
+        step = "setgid";
+    else if (::setuid(nobody) != 0)
+        step = "setuid";
+    if (step != nullptr)
+    {
+        std::cout << "cannot-drop " << step << ": " << std::strerror(errno) << std::endl;
+        return false;
+    }
+    if (::geteuid() != nobody || ::setuid(0) == 0)
+    {
+        std::cout << "cannot-drop setuid: root could be taken back" << std::endl;
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The options come first, and are taken before anything else is done.
+    int first = 1;
+    std::unique_ptr<HeldLocksAnswering> heldLocks;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first)
+    {
+        const juce::String option(argv[first]);
+        if (option.startsWith("--held-lock-errno="))
+            heldLocks = std::make_unique<HeldLocksAnswering>(option.fromFirstOccurrenceOf("=", false, false).getIntValue());
+        else if (option == "--as-nobody")
+        {
+            if (! becomeNobody())
+                return 77;
+        }
+        else
+        {
+            std::cerr << "unknown option " << argv[first] << "\n";
+            return 2;
+        }
+    }
+    argc -= first - 1;
+    argv += first - 1;
+
     const juce::ScopedJuceInitialiser_GUI juce;
     const juce::String mode = argc > 1 ? argv[1] : "";
     const juce::String prefix = argc > 2 ? argv[2] : "";
@@ -237,8 +315,11 @@ int main(int argc, char** argv)
         syncFolder = juce::File(juce::String(argv[3]));
         result = mode == "pause" ? runPaused(prefix) : runAddAndClose(prefix);
     }
+    else if (mode == "add-write-close" && argc == 3)
+        result = runAddWriteAndClose(prefix);
     else
-        std::cerr << "usage: varnex_library_peer random <prefix> <seed> <operations> | pause|add-close <prefix> <sync folder>\n";
+        std::cerr << "usage: varnex_library_peer [--held-lock-errno=<n>] [--as-nobody] random <prefix> <seed> <operations>"
+                     " | pause|add-close <prefix> <sync folder> | add-write-close <prefix>\n";
     juce::DeletedAtShutdown::deleteAll();
     return result;
 }
