@@ -3,15 +3,19 @@
 #include "device/AdvisoryLock.h"
 #include "device/WellFormedUtf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +90,49 @@ bool isLink(const juce::File& file)
     return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+// The path of a folder as the system reaches it: its real path, which holds no link, "." or "..".
+// Where the folder does not exist (yet), the real path of the part above it that does, followed
+// by the rest as given.
+std::string reachedFolder(const std::string& path)
+{
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) != nullptr)
+        return real;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return path;
+    return reachedFolder(path.substr(0, slash)) + path.substr(slash);
+}
+
+// Whether a step of the path is "..".
+bool hasParentStep(const std::string& path)
+{
+    for (size_t start = 0; start <= path.size();)
+    {
+        const auto end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A name JUCE can hold for the file the system reaches by `path` (from the root, as the system
+// takes it, ".." after a link included): the real path of its folder and its own name. JUCE takes
+// ".." away by text, which is right only once no link comes before it. Where that real path is
+// not UTF-8, the path itself serves as long as it holds no ".."; otherwise there is none.
+std::optional<juce::File> reachedName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const auto folder = reachedFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
+    const auto name = folder + (folder.back() == '/' ? "" : "/") + path.substr(slash + 1);
+    if (isWellFormedUtf8(name.data(), name.size()))
+        return juce::File(juce::String::fromUTF8(name.data(), (int) name.size()));
+    if (! hasParentStep(path))
+        return juce::File(juce::String::fromUTF8(path.data(), (int) path.size()));
+    return std::nullopt;
+}
+
 // Makes the rename itself durable. Not every file system lets a folder be flushed; the file's
 // content is safe either way.
 void flushFolder(const juce::File& folder)
@@ -103,22 +150,27 @@ juce::File AtomicFileReplacement::followLinks(const juce::File& file)
 {
     // The link's target is read here rather than through JUCE, which makes a string of whatever
     // bytes it holds and takes a target starting with "~" for a home folder; the system takes a
-    // relative target from the link's folder, whatever its first character.
+    // relative target from the link's folder, whatever its first character. That folder is the
+    // one the system reached, not the one the path names by text: below a linked folder, ".."
+    // leads to the folder above the link's target. So the target is joined to the path as it
+    // stands and the system resolves the result.
     auto resolved = file;
     for (int hop = 0; hop < maximumLinkHops; ++hop)
     {
+        const auto linkPath = resolved.getFullPathName().toStdString();
         char target[PATH_MAX];
-        const auto length = ::readlink(resolved.getFullPathName().toRawUTF8(), target, sizeof(target));
+        const auto length = ::readlink(linkPath.c_str(), target, sizeof(target));
         // No link (or no file); a target too long to read, or one whose name is not UTF-8, cannot
         // be named here: the link itself is the file then.
         if (length <= 0 || (size_t) length >= sizeof(target) || ! isWellFormedUtf8(target, (size_t) length))
             return resolved;
 
-        const auto path = juce::String::fromUTF8(target, (int) length);
-        resolved = juce::File(path.startsWithChar('/') ? path
-                                                       : juce::File::addTrailingSeparator(
-                                                             resolved.getParentDirectory().getFullPathName())
-                                                             + path);
+        const std::string targetPath(target, (size_t) length);
+        const auto next = reachedName(targetPath[0] == '/' ? targetPath
+                                                           : linkPath.substr(0, linkPath.find_last_of('/') + 1) + targetPath);
+        if (! next)
+            return resolved;
+        resolved = *next;
     }
     return resolved;
 }

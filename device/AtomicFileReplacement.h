@@ -47,8 +47,12 @@ public:
     const juce::File& temporaryFile() const noexcept { return temporary; }
 
     // The file a chain of symbolic links leads to (the file itself when it is no link), also when the
-    // last link points at nothing yet. A link whose target is not UTF-8 (or too long to read) is
-    // followed no further: that link is the file.
+    // last link points at nothing yet: the file the system reaches through the given path. A
+    // relative target is taken from the folder the link lies in as the system reached it (below a
+    // linked folder, ".." is the folder above the one it leads to), and a file reached through a
+    // link is named by the real path of its folder and its own name. A link whose target is not
+    // UTF-8 (or too long to read), or leads to no name that is, is followed no further: that link
+    // is the file.
     static juce::File followLinks(const juce::File& file);
 
     // Whether a file of that name (its bytes as the folder lists them, in any encoding) is one of

@@ -8,9 +8,11 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -319,5 +321,71 @@ TEST_F(AtomicFileReplacementTest, ALinkIsFollowedAsTheSystemFollowsItAndOnlyToNa
         EXPECT_EQ(::read(fd, content, sizeof(content) - 1), 11);
         ::close(fd);
         EXPECT_STREQ(content, "half a file");
+    }
+
+    // Below a linked folder whose real name is not UTF-8, a path with no ".." names the file as it
+    // is; one with ".." after the link names nothing here, and that link is kept as it is.
+    {
+        const auto raw = path + "/caf\xe9";
+        ASSERT_EQ(::mkdir(raw.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((raw + "/sub").c_str(), 0755), 0);
+        const auto straight = folder.getChildFile("straight.dat"), back = folder.getChildFile("back.dat");
+        for (const auto& [target, link] : { std::pair { "caf\xe9", "/latin" },
+                                            { "latin/bank.dat", "/straight.dat" },
+                                            { "latin/sub/../bank.dat", "/back.dat" } })
+            ASSERT_EQ(::symlink(target, (path + link).c_str()), 0) << link;
+
+        EXPECT_EQ(AtomicFileReplacement::followLinks(straight).getFullPathName(), folder.getChildFile("latin/bank.dat").getFullPathName());
+        EXPECT_TRUE(writeBlockToFile(blockOf("straight"), straight));
+        EXPECT_EQ(AtomicFileReplacement::followLinks(back).getFullPathName(), back.getFullPathName());
+        EXPECT_FALSE(writeBlockToFile(blockOf("back"), back));
+        EXPECT_EQ(fileBytes(back), ascii("straight"));
+
+        for (const auto* name : { "/latin", "/straight.dat", "/back.dat", "/caf\xe9/bank.dat" })
+            ::unlink((path + name).c_str());
+        ::rmdir((raw + "/sub").c_str());
+        ::rmdir(raw.c_str());
+    }
+}
+
+// A relative target is taken from the folder the link really lies in, which need not be the
+// folder its path names by text: "alias/.." is the folder above the one alias leads to. The file
+// replaced is the one the system reads through the path, and nothing is made beside the alias.
+TEST_F(AtomicFileReplacementTest, ALinkReachedThroughALinkedFolderLeadsWhereTheSystemLeads)
+{
+    const struct
+    {
+        const char* what;
+        const char* link; // the path written, from the settings folder
+        const char* real; // the file the system reaches through it
+    } cases[] = {
+        { "a relative link up from the linked folder", "alias/lib.p5_l", "real/shared.p5_l" },
+        { "a chain whose first link goes through the linked folder", "hop.p5_l", "real/shared.p5_l" },
+        { "a link to nothing yet", "alias/new.p5_l", "real/made.p5_l" },
+        { "a link to nothing in a folder not made yet", "alias/deep.p5_l", "real/new/deep.p5_l" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto folder = settingsFolder();
+        folder.deleteRecursively();
+        ASSERT_TRUE(folder.getChildFile("real/sub").createDirectory());
+        writeFileBytes(folder.getChildFile("real/shared.p5_l"), ascii("old"));
+        const auto path = folder.getFullPathName().toStdString();
+        for (const auto& [target, link] : { std::pair { "real/sub", "alias" },
+                                            { "../shared.p5_l", "real/sub/lib.p5_l" },
+                                            { "../made.p5_l", "real/sub/new.p5_l" },
+                                            { "../new/deep.p5_l", "real/sub/deep.p5_l" },
+                                            { "alias/lib.p5_l", "hop.p5_l" } })
+            ASSERT_EQ(::symlink(target, (path + "/" + link).c_str()), 0) << link;
+        const auto link = folder.getChildFile(c.link);
+        const auto real = folder.getChildFile(c.real);
+
+        EXPECT_EQ(AtomicFileReplacement::followLinks(link).getFullPathName(), real.getFullPathName());
+        ASSERT_TRUE(writeBlockToFile(blockOf("new"), link));
+        EXPECT_EQ(fileBytes(link), ascii("new")) << "what the system reads through the path";
+        EXPECT_EQ(fileBytes(real), ascii("new"));
+        EXPECT_TRUE(link.isSymbolicLink());
+        EXPECT_EQ(filesIn(folder).joinIntoString(" "), "alias hop.p5_l real") << "nothing made beside the alias";
     }
 }
