@@ -37,8 +37,9 @@ public:
     // over that file. False when anything failed: the file then keeps its previous content.
     bool commit();
 
-    // Why the replacement failed, in the system's words ("No space left on device"); empty while
-    // nothing failed.
+    // Why the replacement failed: the system's words for the call that failed ("No space left on
+    // device"), or for a link that is not followed, that its target's name cannot be used; empty
+    // while nothing failed.
     juce::String failureReason() const;
 
     // The file that is replaced: the given file with its symbolic links followed.
@@ -71,11 +72,12 @@ public:
 
 private:
     void failWith(int error);
+    void failBecause(const juce::String& why);
     void discard();
 
     juce::File targetFile;
     juce::File temporary;
     int descriptor = -1;
     bool failed = false;
-    int errorNumber = 0;
+    juce::String reason;
 };
