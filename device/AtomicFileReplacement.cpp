@@ -3,15 +3,19 @@
 #include "device/AdvisoryLock.h"
 #include "device/WellFormedUtf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,12 +82,104 @@ bool flushToDisk(int fd)
     return ::fsync(fd) == 0;
 }
 
-// Whether the name is a symbolic link; asked of the system, as JUCE would make text of the
-// link's target, which may not be UTF-8.
-bool isLink(const juce::File& file)
+// The path of a folder as the system reaches it: its real path, which holds no link, "." or "..".
+// Where the folder does not exist (yet), the real path of the part above it that does, followed
+// by the rest as given.
+std::string reachedFolder(const std::string& path)
 {
-    struct stat status {};
-    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode);
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) != nullptr)
+        return real;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return path;
+    return reachedFolder(path.substr(0, slash)) + path.substr(slash);
+}
+
+// Whether a step of the path is "..".
+bool hasParentStep(const std::string& path)
+{
+    for (size_t start = 0; start <= path.size();)
+    {
+        const auto end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A name JUCE can hold for the file the system reaches by `path` (from the root, as the system
+// takes it, ".." after a link included): the real path of its folder and its own name. JUCE takes
+// ".." away by text, which is right only once no link comes before it. Where that real path is
+// not UTF-8, the path itself serves as long as it holds no ".."; otherwise there is none.
+std::optional<juce::File> reachedName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const auto folder = reachedFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
+    const auto name = folder + (folder.back() == '/' ? "" : "/") + path.substr(slash + 1);
+    if (isWellFormedUtf8(name.data(), name.size()))
+        return juce::File(juce::String::fromUTF8(name.data(), (int) name.size()));
+    if (! hasParentStep(path))
+        return juce::File(juce::String::fromUTF8(path.data(), (int) path.size()));
+    return std::nullopt;
+}
+
+// Where a chain of links ends, and why it ends on a link when it does.
+struct ChainEnd
+{
+    enum class Stop { atFile, unusableName, loop };
+    juce::File file;
+    Stop stop;
+};
+
+ChainEnd endOfChain(const juce::File& file)
+{
+    // The link's target is read here rather than through JUCE, which makes a string of whatever
+    // bytes it holds and takes a target starting with "~" for a home folder; the system takes a
+    // relative target from the link's folder, whatever its first character. That folder is the
+    // one the system reached, not the one the path names by text: below a linked folder, ".."
+    // leads to the folder above the link's target. So the target is joined to the path as it
+    // stands and the system resolves the result.
+    ChainEnd end { file, ChainEnd::Stop::atFile };
+    auto& resolved = end.file;
+    for (int hop = 0; hop < maximumLinkHops; ++hop)
+    {
+        const auto linkPath = resolved.getFullPathName().toStdString();
+        char target[PATH_MAX];
+        const auto length = ::readlink(linkPath.c_str(), target, sizeof(target));
+        // No link (or no file). A target too long to read, one whose name is not UTF-8, or one
+        // that leads to no name that is cannot be named here: the link itself is the file then.
+        if (length <= 0)
+            return end;
+        if ((size_t) length >= sizeof(target) || ! isWellFormedUtf8(target, (size_t) length))
+            return { resolved, ChainEnd::Stop::unusableName };
+
+        const std::string targetPath(target, (size_t) length);
+        const auto next = reachedName(targetPath[0] == '/' ? targetPath
+                                                           : linkPath.substr(0, linkPath.find_last_of('/') + 1) + targetPath);
+        if (! next)
+            return { resolved, ChainEnd::Stop::unusableName };
+        resolved = *next;
+    }
+    // As many links in a row as the system follows: a chain that loops.
+    return { resolved, ChainEnd::Stop::loop };
+}
+
+// Makes the folder and those missing above it, keeping the system's answer: 0, or the error of
+// the creation that failed. Something other than a folder in its place is left for the creation
+// of the temporary to meet.
+int makeFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST)
+        return 0;
+    const int error = errno;
+    const auto slash = path.find_last_of('/');
+    if (error != ENOENT || slash == std::string::npos || slash == 0)
+        return error;
+    if (const int above = makeFolder(path.substr(0, slash)))
+        return above;
+    return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 // Makes the rename itself durable. Not every file system lets a folder be flushed; the file's
@@ -101,26 +197,7 @@ void flushFolder(const juce::File& folder)
 //==============================================================================
 juce::File AtomicFileReplacement::followLinks(const juce::File& file)
 {
-    // The link's target is read here rather than through JUCE, which makes a string of whatever
-    // bytes it holds and takes a target starting with "~" for a home folder; the system takes a
-    // relative target from the link's folder, whatever its first character.
-    auto resolved = file;
-    for (int hop = 0; hop < maximumLinkHops; ++hop)
-    {
-        char target[PATH_MAX];
-        const auto length = ::readlink(resolved.getFullPathName().toRawUTF8(), target, sizeof(target));
-        // No link (or no file); a target too long to read, or one whose name is not UTF-8, cannot
-        // be named here: the link itself is the file then.
-        if (length <= 0 || (size_t) length >= sizeof(target) || ! isWellFormedUtf8(target, (size_t) length))
-            return resolved;
-
-        const auto path = juce::String::fromUTF8(target, (int) length);
-        resolved = juce::File(path.startsWithChar('/') ? path
-                                                       : juce::File::addTrailingSeparator(
-                                                             resolved.getParentDirectory().getFullPathName())
-                                                             + path);
-    }
-    return resolved;
+    return endOfChain(file).file;
 }
 
 bool AtomicFileReplacement::isTemporaryName(const char* candidate, const juce::String& fileName)
@@ -143,25 +220,26 @@ bool AtomicFileReplacement::isTemporaryName(const char* candidate, const juce::S
 
 //==============================================================================
 AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
-    : targetFile(followLinks(file))
 {
+    const auto chain = endOfChain(file);
+    targetFile = chain.file;
     const auto folder = targetFile.getParentDirectory();
-    int refusal = 0;
     if (targetFile == juce::File())
-        refusal = ENOENT;
-    else if (isLink(targetFile))
-        refusal = ELOOP; // a link that cannot be followed (its target's name is not UTF-8): kept as it is
+        failWith(ENOENT);
+    else if (chain.stop == ChainEnd::Stop::loop)
+        failWith(ELOOP);
+    else if (chain.stop == ChainEnd::Stop::unusableName)
+        failBecause("it is a symbolic link whose target's name cannot be used"); // the link is kept as it is
     else if (targetFile.isDirectory())
-        refusal = EISDIR;
-    else if (targetFile.exists() && ! targetFile.hasWriteAccess())
-        refusal = EACCES;
-    else if (! folder.createDirectory())
-        refusal = folder.exists() ? ENOTDIR : EACCES;
-    if (refusal != 0)
-    {
-        failWith(refusal);
+        failWith(EISDIR);
+    // A file that may not be written (read-only, on a read-only file system), or a path the system
+    // cannot follow: its own answer. A missing file is what a replacement may make.
+    else if (::access(targetFile.getFullPathName().toRawUTF8(), W_OK) != 0 && errno != ENOENT)
+        failWith(errno);
+    else if (const int error = folder.isDirectory() ? 0 : makeFolder(folder.getFullPathName().toStdString()))
+        failWith(error);
+    if (failed)
         return;
-    }
 
     juce::Random random;
     const auto prefix = "." + targetFile.getFileName() + temporaryMarker;
@@ -202,14 +280,19 @@ AtomicFileReplacement::~AtomicFileReplacement()
 
 void AtomicFileReplacement::failWith(int error)
 {
-    if (errorNumber == 0)
-        errorNumber = error != 0 ? error : EIO;
+    failBecause(std::strerror(error != 0 ? error : EIO));
+}
+
+void AtomicFileReplacement::failBecause(const juce::String& why)
+{
+    if (reason.isEmpty())
+        reason = why;
     discard();
 }
 
 juce::String AtomicFileReplacement::failureReason() const
 {
-    return errorNumber != 0 ? juce::String(std::strerror(errorNumber)) : juce::String();
+    return reason;
 }
 
 void AtomicFileReplacement::discard()

@@ -37,8 +37,9 @@ public:
     // over that file. False when anything failed: the file then keeps its previous content.
     bool commit();
 
-    // Why the replacement failed, in the system's words ("No space left on device"); empty while
-    // nothing failed.
+    // Why the replacement failed: the system's words for the call that failed ("No space left on
+    // device"), or for a link that is not followed, that its target's name cannot be used; empty
+    // while nothing failed.
     juce::String failureReason() const;
 
     // The file that is replaced: the given file with its symbolic links followed.
@@ -47,8 +48,12 @@ public:
     const juce::File& temporaryFile() const noexcept { return temporary; }
 
     // The file a chain of symbolic links leads to (the file itself when it is no link), also when the
-    // last link points at nothing yet. A link whose target is not UTF-8 (or too long to read) is
-    // followed no further: that link is the file.
+    // last link points at nothing yet: the file the system reaches through the given path. A
+    // relative target is taken from the folder the link lies in as the system reached it (below a
+    // linked folder, ".." is the folder above the one it leads to), and a file reached through a
+    // link is named by the real path of its folder and its own name. A link whose target is not
+    // UTF-8 (or too long to read), or leads to no name that is, is followed no further: that link
+    // is the file.
     static juce::File followLinks(const juce::File& file);
 
     // Whether a file of that name (its bytes as the folder lists them, in any encoding) is one of
@@ -67,11 +72,12 @@ public:
 
 private:
     void failWith(int error);
+    void failBecause(const juce::String& why);
     void discard();
 
     juce::File targetFile;
     juce::File temporary;
     int descriptor = -1;
     bool failed = false;
-    int errorNumber = 0;
+    juce::String reason;
 };

@@ -8,9 +8,14 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -49,6 +54,37 @@ public:
 
 private:
     int fd;
+};
+
+// While alive, the file is immutable: no process may write it, root included. `holds()` tells
+// whether it worked (it needs a file system and a right that a machine may not give).
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const juce::File& fileToProtect) : file(fileToProtect) { working = setImmutable(true); }
+    ~ImmutableFile()
+    {
+        if (working)
+            setImmutable(false);
+    }
+    bool holds() const noexcept { return working; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    juce::File file;
+    bool working = false;
 };
 
 mode_t permissionsOf(const juce::File& file)
@@ -308,7 +344,7 @@ TEST_F(AtomicFileReplacementTest, ALinkIsFollowedAsTheSystemFollowsItAndOnlyToNa
         AtomicFileReplacement replacement(link);
         EXPECT_FALSE(replacement.write("new", 3));
         EXPECT_FALSE(replacement.commit());
-        EXPECT_EQ(replacement.failureReason(), juce::String(std::strerror(ELOOP)));
+        EXPECT_EQ(replacement.failureReason(), juce::String("it is a symbolic link whose target's name cannot be used"));
         struct stat status {};
         EXPECT_TRUE(::lstat(link.getFullPathName().toRawUTF8(), &status) == 0 && S_ISLNK(status.st_mode)) << "the user's link stays";
         ::unlink(link.getFullPathName().toRawUTF8()); // JUCE's clean-up would make text of its target
@@ -320,4 +356,142 @@ TEST_F(AtomicFileReplacementTest, ALinkIsFollowedAsTheSystemFollowsItAndOnlyToNa
         ::close(fd);
         EXPECT_STREQ(content, "half a file");
     }
+
+    // Below a linked folder whose real name is not UTF-8, a path with no ".." names the file as it
+    // is; one with ".." after the link names nothing here, and that link is kept as it is.
+    {
+        const auto raw = path + "/caf\xe9";
+        ASSERT_EQ(::mkdir(raw.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((raw + "/sub").c_str(), 0755), 0);
+        const auto straight = folder.getChildFile("straight.dat"), back = folder.getChildFile("back.dat");
+        for (const auto& [target, link] : { std::pair { "caf\xe9", "/latin" },
+                                            { "latin/bank.dat", "/straight.dat" },
+                                            { "latin/sub/../bank.dat", "/back.dat" } })
+            ASSERT_EQ(::symlink(target, (path + link).c_str()), 0) << link;
+
+        EXPECT_EQ(AtomicFileReplacement::followLinks(straight).getFullPathName(), folder.getChildFile("latin/bank.dat").getFullPathName());
+        EXPECT_TRUE(writeBlockToFile(blockOf("straight"), straight));
+        EXPECT_EQ(AtomicFileReplacement::followLinks(back).getFullPathName(), back.getFullPathName());
+        EXPECT_FALSE(writeBlockToFile(blockOf("back"), back));
+        EXPECT_EQ(fileBytes(back), ascii("straight"));
+
+        for (const auto* name : { "/latin", "/straight.dat", "/back.dat", "/caf\xe9/bank.dat" })
+            ::unlink((path + name).c_str());
+        ::rmdir((raw + "/sub").c_str());
+        ::rmdir(raw.c_str());
+    }
+}
+
+// A relative target is taken from the folder the link really lies in, which need not be the
+// folder its path names by text: "alias/.." is the folder above the one alias leads to. The file
+// replaced is the one the system reads through the path, and nothing is made beside the alias.
+TEST_F(AtomicFileReplacementTest, ALinkReachedThroughALinkedFolderLeadsWhereTheSystemLeads)
+{
+    const struct
+    {
+        const char* what;
+        const char* link; // the path written, from the settings folder
+        const char* real; // the file the system reaches through it
+    } cases[] = {
+        { "a relative link up from the linked folder", "alias/lib.p5_l", "real/shared.p5_l" },
+        { "a chain whose first link goes through the linked folder", "hop.p5_l", "real/shared.p5_l" },
+        { "a link to nothing yet", "alias/new.p5_l", "real/made.p5_l" },
+        { "a link to nothing in a folder not made yet", "alias/deep.p5_l", "real/new/deep.p5_l" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto folder = settingsFolder();
+        folder.deleteRecursively();
+        ASSERT_TRUE(folder.getChildFile("real/sub").createDirectory());
+        writeFileBytes(folder.getChildFile("real/shared.p5_l"), ascii("old"));
+        const auto path = folder.getFullPathName().toStdString();
+        for (const auto& [target, link] : { std::pair { "real/sub", "alias" },
+                                            { "../shared.p5_l", "real/sub/lib.p5_l" },
+                                            { "../made.p5_l", "real/sub/new.p5_l" },
+                                            { "../new/deep.p5_l", "real/sub/deep.p5_l" },
+                                            { "alias/lib.p5_l", "hop.p5_l" } })
+            ASSERT_EQ(::symlink(target, (path + "/" + link).c_str()), 0) << link;
+        const auto link = folder.getChildFile(c.link);
+        const auto real = folder.getChildFile(c.real);
+
+        EXPECT_EQ(AtomicFileReplacement::followLinks(link).getFullPathName(), real.getFullPathName());
+        ASSERT_TRUE(writeBlockToFile(blockOf("new"), link));
+        EXPECT_EQ(fileBytes(link), ascii("new")) << "what the system reads through the path";
+        EXPECT_EQ(fileBytes(real), ascii("new"));
+        EXPECT_TRUE(link.isSymbolicLink());
+        EXPECT_EQ(filesIn(folder).joinIntoString(" "), "alias hop.p5_l real") << "nothing made beside the alias";
+    }
+}
+
+// Why a replacement was refused is what the system answered, not a guess from what is found.
+TEST_F(AtomicFileReplacementTest, ARefusalGivesTheSystemsReason)
+{
+    const auto folder = settingsFolder();
+    const auto path = folder.getFullPathName().toStdString();
+    writeFileBytes(folder.getChildFile("plain"), ascii("a file, not a folder"));
+    const RawNamedFile latin1(folder, "caf\xe9.dat");
+    ASSERT_TRUE(latin1.made);
+    for (const auto& [target, link] : { std::pair { path + "/caf\xe9.dat", "latin1.dat" },
+                                        { "ring-b.dat", "ring-a.dat" },
+                                        { "ring-a.dat", "ring-b.dat" },
+                                        { "looped", "looped" },
+                                        { "gone", "nowhere" } })
+        ASSERT_EQ(::symlink(target.c_str(), (path + "/" + link).c_str()), 0) << link;
+
+    const struct
+    {
+        const char* what;
+        const char* file; // from the settings folder
+        juce::String reason;
+    } cases[] = {
+        { "a folder that is a regular file", "plain/bank.dat", std::strerror(ENOTDIR) },
+        { "a missing folder inside a regular file", "plain/missing/bank.dat", std::strerror(ENOTDIR) },
+        { "a missing folder below a link to nothing", "nowhere/new/bank.dat", std::strerror(ENOENT) },
+        { "a link to a name that is not UTF-8", "latin1.dat", "it is a symbolic link whose target's name cannot be used" },
+        { "two links that lead to each other", "ring-a.dat", std::strerror(ELOOP) },
+        { "a folder that is a link to itself", "looped/bank.dat", std::strerror(ELOOP) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AtomicFileReplacement replacement(folder.getChildFile(c.file));
+        EXPECT_EQ(replacement.temporaryFile(), juce::File());
+        EXPECT_FALSE(replacement.write("new", 3));
+        EXPECT_FALSE(replacement.commit());
+        EXPECT_EQ(replacement.failureReason(), c.reason);
+    }
+    EXPECT_EQ(fileBytes(folder.getChildFile("plain")), ascii("a file, not a folder"));
+    EXPECT_FALSE(folder.getChildFile("gone").exists());
+    ::unlink((path + "/latin1.dat").c_str()); // JUCE's clean-up would make text of its target
+}
+
+// A file that may not be written is refused with the system's answer for it: permission denied
+// for a read-only file, and for an immutable one (which root may not write either) its own answer.
+TEST_F(AtomicFileReplacementTest, AFileThatMayNotBeWrittenIsRefusedInTheSystemsWords)
+{
+    const auto file = settingsFilePath();
+    writeFileBytes(file, ascii("kept"));
+    const bool root = ::geteuid() == 0;
+    std::optional<ImmutableFile> immutable;
+    if (root)
+    {
+        immutable.emplace(file);
+        if (! immutable->holds())
+            GTEST_SKIP() << "root writes read-only files, and this machine cannot make a file immutable";
+    }
+    else
+    {
+        ASSERT_TRUE(file.setReadOnly(true));
+    }
+
+    {
+        AtomicFileReplacement replacement(file);
+        EXPECT_FALSE(replacement.write("new", 3));
+        EXPECT_EQ(replacement.failureReason(), juce::String(std::strerror(root ? EPERM : EACCES)));
+    }
+    immutable.reset();
+    file.setReadOnly(false);
+    EXPECT_EQ(fileBytes(file), ascii("kept"));
+    EXPECT_EQ(filesIn(settingsFolder()), juce::StringArray({ "v5erarav.dat" }));
 }

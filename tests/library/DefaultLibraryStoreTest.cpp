@@ -1,9 +1,12 @@
 #include "LibraryTestSupport.h"
 #include "device/FileSizeLimit.h"
 #include "device/NoFileLocks.h"
+#include "device/SettingsFiles.h"
 #include "library/FileMan.h"
 #include "library/DefaultLibraryStore.h"
 #include "library/LibraryFileLock.h"
+
+#include <climits>
 
 using namespace libtest;
 
@@ -472,4 +475,56 @@ TEST(DefaultLibraryStore, AWriteWhoseThreadCannotStartKeepsItsChangesForTheNextT
         EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added })));
         EXPECT_EQ(page.store.failureText(), "");
     }
+}
+
+// The settings folder is a link to a folder elsewhere, and the default library in it a relative
+// link up from there: the store writes the file the system reaches through the path (not one
+// beside the settings folder's link), locks beside that file, and knows it as its own.
+TEST(DefaultLibraryStore, ALibraryReachedThroughALinkedSettingsFolderIsWrittenWhereTheSystemReachesIt)
+{
+    TemporaryFolder elsewhere;
+    char real[PATH_MAX];
+    ASSERT_NE(::realpath(elsewhere.folder.getFullPathName().toRawUTF8(), real), nullptr);
+    const juce::File realFolder(real);
+    const auto shared = realFolder.getChildFile("shared.p5_l");
+    writeFile(shared, libraryImage(entries(2)));
+    const auto sub = realFolder.getChildFile("sub");
+    ASSERT_TRUE(sub.createDirectory());
+    ASSERT_EQ(::symlink("../shared.p5_l", sub.getChildFile("default_Lib..p5_l").getFullPathName().toRawUTF8()), 0);
+
+    const auto settings = settingsFolder();
+    settings.deleteRecursively();
+    ASSERT_TRUE(settings.getParentDirectory().createDirectory());
+    ASSERT_EQ(::symlink(sub.getFullPathName().toRawUTF8(), settings.getFullPathName().toRawUTF8()), 0);
+    struct RemovedLink
+    {
+        ~RemovedLink() { ::unlink(path.c_str()); }
+        std::string path;
+    } removed { settings.getFullPathName().toStdString() };
+    const auto file = defaultLibraryFile();
+    const auto beside = settings.getParentDirectory();
+
+    KelFile list;
+    DefaultLibraryStore store(file);
+    ASSERT_EQ(store.load(list), DefaultLibraryStore::State::readWhole);
+    EXPECT_EQ(list.library, entries(2));
+    const auto added = entry("Added", 3, 3);
+    EXPECT_TRUE(addAndWrite(store, list, added));
+    EXPECT_EQ(store.failureText(), "");
+
+    const auto written = libraryImage(joined({ entries(2), added }));
+    EXPECT_EQ(fileContent(shared), written);
+    EXPECT_EQ(fileContent(file), written) << "what the next page loads through the path";
+    EXPECT_TRUE(file.isSymbolicLink());
+    EXPECT_FALSE(beside.getChildFile("shared.p5_l").exists()) << "no stray library beside the settings folder's link";
+
+    const auto lockFile = LibraryFileLock::lockFileFor(file);
+    EXPECT_EQ(lockFile.getFullPathName(), realFolder.getChildFile(".shared.p5_l.varnex-lock").getFullPathName());
+    EXPECT_TRUE(lockFile.existsAsFile());
+    EXPECT_FALSE(beside.getChildFile(".shared.p5_l.varnex-lock").exists());
+
+    // A SAVE onto the real file, or onto the path, would go round the store.
+    EXPECT_TRUE(store.writesTo(shared));
+    EXPECT_TRUE(store.writesTo(file));
+    EXPECT_FALSE(store.writesTo(realFolder.getChildFile("other.p5_l")));
 }

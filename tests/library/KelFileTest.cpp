@@ -1,7 +1,9 @@
 #include "LibraryTestSupport.h"
 #include "controls/WidgetPainting.h"
+#include "library/ScopedFileDialogRunner.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
+#include "support/AnsweringFileDialogRunner.h"
 #include "support/MouseEvents.h"
 
 using namespace libtest;
@@ -430,4 +432,31 @@ TEST_F(KelFileTest, DeleteAndClearRebuildTheRowsAndMarkTheLibraryChanged)
     EXPECT_EQ(list.entryTotal(), 0);
     EXPECT_EQ(list.filterMode, 0);
     EXPECT_EQ(heard.calls.back(), (RecordingKelFileListener::Call { 202, 100 }));
+}
+
+// A user saves onto a file whose folder was reached through a linked folder, the file a relative
+// link up from there: the library lands in the file the system reads through the chosen path,
+// and nothing is made beside the folder's link.
+TEST_F(KelFileTest, ALibrarySavedThroughALinkedFolderLandsInTheFileTheSystemReaches)
+{
+    TemporaryFolder folder;
+    const auto shared = folder.file("real/shared.p5_l");
+    writeFile(shared, libraryImage(entries(1)));
+    ASSERT_TRUE(folder.file("real/sub").createDirectory());
+    ASSERT_EQ(::symlink("real/sub", folder.file("alias").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink("../shared.p5_l", folder.file("real/sub/lib.p5_l").getFullPathName().toRawUTF8()), 0);
+    const auto chosen = folder.file("alias/lib.p5_l");
+
+    AnsweringFileDialogRunner files;
+    const ScopedFileDialogRunner scope(files);
+    list.library = entries(3);
+    std::vector<KelFile::SaveResult> results;
+    list.saveLibraryAs({}, [&](KelFile::SaveResult result, const juce::File&) { results.push_back(result); });
+    ASSERT_TRUE(files.choose(chosen));
+
+    EXPECT_EQ(results, std::vector<KelFile::SaveResult> { KelFile::SaveResult::saved });
+    EXPECT_EQ(fileContent(chosen), libraryImage(entries(3))) << "what the system reads through the path";
+    EXPECT_EQ(fileContent(shared), libraryImage(entries(3)));
+    EXPECT_TRUE(chosen.isSymbolicLink());
+    EXPECT_FALSE(folder.file("shared.p5_l").exists()) << "no stray file beside the folder's link";
 }
