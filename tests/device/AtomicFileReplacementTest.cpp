@@ -2,17 +2,16 @@
 #include "device/AtomicFileReplacement.h"
 #include "device/VarnexAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ImmutableFlag.h"
 #include "support/RawNamedFile.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -61,28 +60,15 @@ private:
 class ImmutableFile
 {
 public:
-    explicit ImmutableFile(const juce::File& fileToProtect) : file(fileToProtect) { working = setImmutable(true); }
+    explicit ImmutableFile(const juce::File& fileToProtect) : file(fileToProtect) { working = setImmutableFlag(file, true); }
     ~ImmutableFile()
     {
         if (working)
-            setImmutable(false);
+            setImmutableFlag(file, false);
     }
     bool holds() const noexcept { return working; }
 
 private:
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-
     juce::File file;
     bool working = false;
 };

@@ -10,6 +10,21 @@
 
 using namespace libtest;
 
+namespace
+{
+// A writer that waits for the lock while its holder lets go of it a moment later.
+std::unique_ptr<LibraryFileLock> waiterWhileReleased(const juce::File& library, std::unique_ptr<LibraryFileLock>& holder)
+{
+    std::thread release([&holder] {
+        juce::Thread::sleep(50);
+        holder.reset();
+    });
+    auto waiter = std::make_unique<LibraryFileLock>(library, 60000);
+    release.join();
+    return waiter;
+}
+} // namespace
+
 TEST(LibraryFileLock, OneHolderAtATimeAcrossItsOwnOpenFilesAndLinks)
 {
     TemporaryFolder folder;
@@ -39,13 +54,8 @@ TEST(LibraryFileLock, AWaiterTakesTheLockWhenItIsReleasedOrGivesUpWhenCancelled)
     auto holder = std::make_unique<LibraryFileLock>(library, 0);
     ASSERT_TRUE(holder->isHeld());
 
-    std::thread release([&holder] {
-        juce::Thread::sleep(50);
-        holder.reset();
-    });
-    const LibraryFileLock waiter(library, 60000);
-    release.join();
-    EXPECT_TRUE(waiter.isHeld());
+    const auto waiter = waiterWhileReleased(library, holder);
+    EXPECT_TRUE(waiter->isHeld());
 
     const std::atomic<bool> cancelled { true };
     const LibraryFileLock cancelledWaiter(library, 60000, &cancelled);
@@ -63,18 +73,28 @@ TEST(LibraryFileLock, AFolderThatRefusesTheLockFileIsNoBusyLock)
     EXPECT_FALSE(lock.wasBusy());
 }
 
-TEST(LibraryFileLock, ALockFileThisProcessMayNotWriteIsLockedThroughAReadOnlyOpen)
+// A lock file this process may not write is opened read-only. A local file system locks it that
+// way; the NFS client cannot (it takes flock as a write lock), and there is no lock to be had.
+TEST(LibraryFileLock, ALockFileThisProcessMayNotWriteIsLockedThroughAReadOnlyOpenWhereTheFileSystemCan)
 {
-    TemporaryFolder folder;
-    const auto library = folder.file("default_Lib..p5_l");
-    const RunningProgramFile unwritable(LibraryFileLock::lockFileFor(library));
-    ASSERT_TRUE(RunningProgramFile::refusesWriting(LibraryFileLock::lockFileFor(library)));
+    for (const bool nfsLike : { false, true })
+    {
+        SCOPED_TRACE(nfsLike ? "locks taken as the NFS client takes them" : "a local file system");
+        TemporaryFolder folder;
+        const auto library = folder.file("default_Lib..p5_l");
+        const RunningProgramFile unwritable(LibraryFileLock::lockFileFor(library));
+        ASSERT_TRUE(RunningProgramFile::refusesWriting(LibraryFileLock::lockFileFor(library)));
+        const std::unique_ptr<NfsLikeLocks> nfs(nfsLike ? new NfsLikeLocks() : nullptr);
 
-    const LibraryFileLock first(library, 0);
-    EXPECT_TRUE(first.isHeld());
-    const LibraryFileLock second(library, 0);
-    EXPECT_FALSE(second.isHeld());
-    EXPECT_TRUE(second.wasBusy()) << "another writer's lock still keeps a writer out";
+        const auto before = juce::Time::getMillisecondCounter();
+        const LibraryFileLock first(library, 60000);
+        EXPECT_EQ(first.isHeld(), ! nfsLike);
+        EXPECT_FALSE(first.wasBusy()) << "nobody holds it";
+        EXPECT_LT(juce::Time::getMillisecondCounter() - before, 10000u) << "nothing to wait for";
+        const LibraryFileLock second(library, 0);
+        EXPECT_FALSE(second.isHeld());
+        EXPECT_EQ(second.wasBusy(), ! nfsLike) << "another writer's lock still keeps a writer out where there is one";
+    }
 }
 
 TEST(LibraryFileLock, AFileSystemThatCannotLockGivesNoLockAndNoBusyOne)
@@ -152,15 +172,9 @@ TEST_P(LibraryFileLockAnswers, OnlyAnAnswerThatNoLockCanBeHadLetsTheWriteGoOnWit
     if (holder == nullptr)
         return;
 
-    // Released while a writer waits: the waiter takes it, whatever answer it met meanwhile.
-    std::thread release([&holder] {
-        juce::Thread::sleep(50);
-        holder.reset();
-    });
-    const LibraryFileLock waiter(library, 60000);
-    release.join();
-    EXPECT_TRUE(waiter.isHeld());
-    EXPECT_FALSE(waiter.wasBusy());
+    const auto waiter = waiterWhileReleased(library, holder);
+    EXPECT_TRUE(waiter->isHeld()) << "whatever answer it met meanwhile";
+    EXPECT_FALSE(waiter->wasBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,21 +204,6 @@ TEST(LibraryFileLock, AnInterruptedLockIsTriedAgain)
     const LibraryFileLock second(library, 0);
     EXPECT_FALSE(second.isHeld());
     EXPECT_TRUE(second.wasBusy());
-}
-
-TEST(LibraryFileLock, AReadOnlyLockFileOnNfsIsNoLockToBeHadNorABusyOne)
-{
-    TemporaryFolder folder;
-    const auto library = folder.file("default_Lib..p5_l");
-    const RunningProgramFile unwritable(LibraryFileLock::lockFileFor(library));
-    ASSERT_TRUE(RunningProgramFile::refusesWriting(LibraryFileLock::lockFileFor(library)));
-    const NfsLikeLocks nfs;
-
-    const auto before = juce::Time::getMillisecondCounter();
-    const LibraryFileLock lock(library, 60000);
-    EXPECT_FALSE(lock.isHeld());
-    EXPECT_FALSE(lock.wasBusy()) << "a read-only descriptor can never be locked there: the write goes on";
-    EXPECT_LT(millisecondsSince(before), 10000u) << "nothing to wait for";
 }
 
 // Something other than a regular file at the lock file's name: no lock to be had there (the write

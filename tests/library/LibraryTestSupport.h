@@ -6,6 +6,7 @@
 #include "library/LibraryEntry.h"
 #include "library/LibraryFile.h"
 #include "model/ProgramConstants.h"
+#include "support/ImmutableFlag.h"
 #include "support/RawNamedFile.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -193,7 +192,7 @@ public:
     {
         folder.setReadOnly(true, false);
         if (runsAsRoot())
-            immutable = setImmutable(true);
+            immutable = setImmutableFlag(folder, true);
         const auto probe = folder.getChildFile(".probe");
         working = ! probe.create().wasOk();
         probe.deleteFile();
@@ -201,7 +200,7 @@ public:
     ~ReadOnlyFolder()
     {
         if (immutable)
-            setImmutable(false);
+            setImmutableFlag(folder, false);
         folder.setReadOnly(false, false);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
@@ -210,19 +209,6 @@ public:
     bool holds() const noexcept { return working; }
 
 private:
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-
     juce::File folder;
     bool immutable = false;
     bool working = false;
