@@ -569,8 +569,6 @@ std::optional<DefaultLibraryStore::ChangesKeptNowhere> DefaultLibraryStore::take
         return std::nullopt;
     ChangesKeptNowhere kept { std::move(list->journal), failureWhy, keptNowhereNote };
     list->journal.clear();
-    if (kept.why.isEmpty())
-        kept.why = FileMan::quotedName(file) + " " + writeFailedReason;
     return kept;
 }
 

@@ -1,6 +1,6 @@
 #include "LibraryTestSupport.h"
 #include "device/FileSizeLimit.h"
-#include "device/NoFileLocks.h"
+#include "device/FileLockAnswers.h"
 #include "device/SettingsFiles.h"
 #include "library/FileMan.h"
 #include "library/DefaultLibraryStore.h"

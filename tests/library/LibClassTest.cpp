@@ -1,7 +1,7 @@
 #include "LibraryTestSupport.h"
 #include "controls/WidgetPainting.h"
 #include "device/FileSizeLimit.h"
-#include "device/NoFileLocks.h"
+#include "device/FileLockAnswers.h"
 #include "device/ProcessorTestSupport.h"
 #include "library/FileMan.h"
 #include "library/LibClass.h"

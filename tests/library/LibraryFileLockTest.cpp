@@ -1,5 +1,5 @@
 #include "LibraryTestSupport.h"
-#include "device/NoFileLocks.h"
+#include "device/FileLockAnswers.h"
 #include "library/LibraryFileLock.h"
 
 #include <chrono>

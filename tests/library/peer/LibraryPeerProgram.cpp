@@ -26,6 +26,7 @@
 // At the end it prints one line per entry of its own that it keeps ("kept <name>"), per entry it
 // deleted or renamed away ("gone <name>"), and what the page told at its close ("told <text>").
 
+#include "device/FileLockAnswers.h"
 #include "device/VarnexAudioProcessor.h"
 #include "library/LibClass.h"
 #include "library/LibraryEntry.h"
@@ -35,8 +36,6 @@
 #include "support/InMemoryMidiDevice.h"
 #include "support/MessagePump.h"
 #include "support/MouseEvents.h"
-
-#include "device/NoFileLocks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
