@@ -5,11 +5,16 @@
 
 std::atomic<int (*)(int, int)> AdvisoryLock::lockCall { &::flock };
 
-bool AdvisoryLock::meansNoLockToBeHad(int error) noexcept
+namespace
+{
+// Whether a failed lock's errno says the lock cannot be had here at all (ENOLCK, EOPNOTSUPP or
+// ENOTSUP, ENOSYS; EBADF, a read-only descriptor on NFS), rather than that it may be held.
+bool meansNoLockToBeHad(int error) noexcept
 {
     // EOPNOTSUPP and ENOTSUP are one number on Linux, two on some other systems.
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS || error == EBADF;
 }
+} // namespace
 
 AdvisoryLock::Attempt AdvisoryLock::tryExclusive(int descriptor)
 {

@@ -28,10 +28,6 @@ public:
 
     static Attempt tryExclusive(int descriptor);
 
-    // Whether a failed lock's errno says the lock cannot be had here at all (ENOLCK, EOPNOTSUPP
-    // or ENOTSUP, ENOSYS; EBADF, a read-only descriptor on NFS), rather than that it may be held.
-    static bool meansNoLockToBeHad(int error) noexcept;
-
     // The call that takes the lock, ::flock unless a test puts another in place (one that fails
     // as a file system without locks does, or answers a held lock as another file system does).
     static std::atomic<int (*)(int descriptor, int operation)> lockCall;
