@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 // An attempt at an exclusive advisory lock (flock) on an open file, without waiting. Writers of a
 // shared file use it to keep out of each other's way; it is a courtesy between our own writers,
@@ -9,9 +10,12 @@
 // holder's lock makes it wait.
 //
 // A held lock is not always answered with EWOULDBLOCK: POSIX allows EACCES as well, and the
-// Linux SMB client answers a held flock with EACCES (older kernels with EIO). So only the answers
-// that say no lock can be had on this file at all count as unavailable; any other failure may
-// mean that somebody holds it and counts as busy, to be waited for as a held lock is.
+// Linux SMB client answers a held flock with EACCES (older kernels with EIO). But the same
+// answers come from a file system or security policy that refuses every lock (an AppArmor profile
+// or SELinux policy without the lock permission answers EACCES, some FUSE file systems EIO or
+// EINVAL), where nobody can hold one. Such an answer is `refused`: a held lock where this file
+// system locks at all, no lock to be had where a fresh file of our own, which nobody else can
+// hold, is refused as well (refusesEveryLock asks that, once per writer).
 //
 // On local file systems a read-only descriptor locks as well as a writable one. Not on NFS: its
 // client takes flock as a write lock, which a read-only descriptor cannot have (EBADF); that
@@ -22,11 +26,17 @@ public:
     enum class Attempt
     {
         taken,      // held until the descriptor is closed
-        busy,       // another open file may hold it, in this process or another: wait, try again
+        busy,       // another open file holds it (EWOULDBLOCK), in this process or another: wait, try again
+        refused,    // busy where this file system locks at all, unavailable where it refuses every lock
         unavailable // this file system (or this descriptor) cannot be locked at all
     };
 
     static Attempt tryExclusive(int descriptor);
+
+    // Whether the file system of `folder` refuses every lock: a lock on a fresh file of our own
+    // there, which nobody else can hold, is refused too. False where no such file can be made, as
+    // a refusal may then still be another holder's lock. The file leaves no trace.
+    static bool refusesEveryLock(const std::string& folder);
 
     // The call that takes the lock, ::flock unless a test puts another in place (one that fails
     // as a file system without locks does, or answers a held lock as another file system does).

@@ -82,20 +82,6 @@ bool flushToDisk(int fd)
     return ::fsync(fd) == 0;
 }
 
-// The path of a folder as the system reaches it: its real path, which holds no link, "." or "..".
-// Where the folder does not exist (yet), the real path of the part above it that does, followed
-// by the rest as given.
-std::string reachedFolder(const std::string& path)
-{
-    char real[PATH_MAX];
-    if (::realpath(path.c_str(), real) != nullptr)
-        return real;
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0)
-        return path;
-    return reachedFolder(path.substr(0, slash)) + path.substr(slash);
-}
-
 // Whether a step of the path is "..".
 bool hasParentStep(const std::string& path)
 {
@@ -109,15 +95,61 @@ bool hasParentStep(const std::string& path)
     return false;
 }
 
+// The path of a folder as the system reaches it: its real path, which holds no link, "." or "..".
+// Where the folder does not exist (yet), the real path of the part above it that does, followed
+// by the rest as given, which a replacement makes. Where that rest goes up (".."), none: the
+// system cannot go up from a step that does not resolve, where JUCE would take a step away by
+// text and name another file; `error` then holds the system's answer.
+std::optional<std::string> reachedFolder(const std::string& path, int& error)
+{
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) != nullptr)
+        return std::string(real);
+    const int answer = errno;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return path;
+    if (hasParentStep(path.substr(slash + 1)))
+    {
+        error = answer;
+        return std::nullopt;
+    }
+    const auto above = reachedFolder(path.substr(0, slash), error);
+    if (! above)
+        return std::nullopt;
+    return *above + path.substr(slash);
+}
+
 // A name JUCE can hold for the file the system reaches by `path` (from the root, as the system
 // takes it, ".." after a link included): the real path of its folder and its own name. JUCE takes
 // ".." away by text, which is right only once no link comes before it. Where that real path is
-// not UTF-8, the path itself serves as long as it holds no ".."; otherwise there is none.
-std::optional<juce::File> reachedName(const std::string& path)
+// not UTF-8, the path itself serves as long as it holds no ".."; otherwise there is none. Where
+// the system reaches no file by the path at all (a "/" after a file's name, a ".." after a step
+// that does not resolve), there is none either, and `error` holds the system's answer.
+std::optional<juce::File> reachedName(const std::string& path, int& error)
 {
     const auto slash = path.find_last_of('/');
-    const auto folder = reachedFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
-    const auto name = folder + (folder.back() == '/' ? "" : "/") + path.substr(slash + 1);
+    const auto ownName = path.substr(slash + 1);
+    std::string name;
+    if (ownName.empty() || ownName == "." || ownName == "..")
+    {
+        // A name only a folder can have: the system reaches it whole, or nothing (a file's
+        // name followed by "/" is no file, where JUCE would drop the "/" by text).
+        char real[PATH_MAX];
+        if (::realpath(path.c_str(), real) == nullptr)
+        {
+            error = errno;
+            return std::nullopt;
+        }
+        name = real;
+    }
+    else
+    {
+        const auto folder = reachedFolder(slash == 0 ? std::string("/") : path.substr(0, slash), error);
+        if (! folder)
+            return std::nullopt;
+        name = *folder + (folder->back() == '/' ? "" : "/") + ownName;
+    }
     if (isWellFormedUtf8(name.data(), name.size()))
         return juce::File(juce::String::fromUTF8(name.data(), (int) name.size()));
     if (! hasParentStep(path))
@@ -128,9 +160,10 @@ std::optional<juce::File> reachedName(const std::string& path)
 // Where a chain of links ends, and why it ends on a link when it does.
 struct ChainEnd
 {
-    enum class Stop { atFile, unusableName, loop };
+    enum class Stop { atFile, unusableName, unreachable, loop };
     juce::File file;
     Stop stop;
+    int error = 0; // unreachable: the system's answer
 };
 
 ChainEnd endOfChain(const juce::File& file)
@@ -156,8 +189,14 @@ ChainEnd endOfChain(const juce::File& file)
             return { resolved, ChainEnd::Stop::unusableName };
 
         const std::string targetPath(target, (size_t) length);
+        int error = 0;
         const auto next = reachedName(targetPath[0] == '/' ? targetPath
-                                                           : linkPath.substr(0, linkPath.find_last_of('/') + 1) + targetPath);
+                                                           : linkPath.substr(0, linkPath.find_last_of('/') + 1) + targetPath,
+                                      error);
+        // A link that leads where the system reaches no file is no file either: nothing the
+        // target's text names may be taken in its place.
+        if (error != 0)
+            return { resolved, ChainEnd::Stop::unreachable, error };
         if (! next)
             return { resolved, ChainEnd::Stop::unusableName };
         resolved = *next;
@@ -230,6 +269,8 @@ AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
         failWith(ELOOP);
     else if (chain.stop == ChainEnd::Stop::unusableName)
         failBecause("it is a symbolic link whose target's name cannot be used"); // the link is kept as it is
+    else if (chain.stop == ChainEnd::Stop::unreachable)
+        failWith(chain.error); // the link is kept, and so is whatever its text seems to name
     else if (targetFile.isDirectory())
         failWith(EISDIR);
     // A file that may not be written (read-only, on a read-only file system), or a path the system
@@ -264,12 +305,15 @@ AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
     }
 
     // A fresh file nobody else has open: the lock is ours at once, and it shows every other
-    // process that this temporary is being written. A file system that cannot lock at all
-    // leaves it unlocked: the clean-up then never takes it for a leftover (it cannot lock it
-    // either), and the file is written as before.
+    // process that this temporary is being written. A file system that cannot lock at all, or
+    // refuses every lock, leaves it unlocked: the clean-up then never takes it for a leftover (it
+    // cannot lock it either), and the file is written as before. Only a clean-up's lock on it
+    // stops the replacement.
     if (descriptor < 0)
         failWith(EEXIST);
-    else if (AdvisoryLock::tryExclusive(descriptor) == AdvisoryLock::Attempt::busy)
+    else if (const auto attempt = AdvisoryLock::tryExclusive(descriptor);
+             attempt == AdvisoryLock::Attempt::busy
+             || (attempt == AdvisoryLock::Attempt::refused && ! AdvisoryLock::refusesEveryLock(folder.getFullPathName().toStdString())))
         failWith(EBUSY);
 }
 

@@ -8,7 +8,9 @@
 // which the folder is flushed as well.
 //
 // - A symbolic link is followed: the file it leads to is replaced and the link stays a link. A link
-//   that cannot be followed (its target's name is not UTF-8, see followLinks) is not replaced.
+//   that cannot be followed (its target's name is not UTF-8, see followLinks) is not replaced, and
+//   one that leads where the system reaches no file (a "/" after a file's name, a ".." after a
+//   step that does not resolve) fails with the system's answer, touching nothing.
 // - A file this process may not write (read-only) is not replaced.
 // - The temporary file is hidden and unmistakably ours: ".<file name>.varnex-tmp-" followed by six
 //   letters or digits. While it is being written this process keeps it in a list of temporaries in
@@ -53,7 +55,8 @@ public:
     // linked folder, ".." is the folder above the one it leads to), and a file reached through a
     // link is named by the real path of its folder and its own name. A link whose target is not
     // UTF-8 (or too long to read), or leads to no name that is, is followed no further: that link
-    // is the file.
+    // is the file. So is a link that leads where the system reaches no file (a "/" after a file's
+    // name, a ".." after a step that does not resolve), rather than the file its text seems to name.
     static juce::File followLinks(const juce::File& file);
 
     // Whether a file of that name (its bytes as the folder lists them, in any encoding) is one of

@@ -131,6 +131,19 @@ VarnexAudioProcessor::~VarnexAudioProcessor()
     {
         const juce::MessageManagerLock messageThreadLock;
         engine.removeChangeListener(this);
+        // Library changes that no page could keep yet are lost with the instance unless they can
+        // be kept now: the disk may have room again since the close.
+        if (libraryChangesKeptNowhere.has_value() && keepLibraryChangesAtEnd)
+        {
+            try
+            {
+                keepLibraryChangesAtEnd(libraryChangesKeptNowhere);
+            }
+            catch (...)
+            {
+                // Nothing may leave a destructor; the changes are gone with the instance.
+            }
+        }
     }
 
     for (int index = 0; index < numHostParameters; ++index)

@@ -143,6 +143,9 @@ public:
     // own unwritten changes; empty otherwise. The librarian's own type: the processor only keeps
     // it, as it outlives its editors. Message thread only.
     std::any libraryChangesKeptNowhere;
+    // Set with them by the librarian: when the instance ends still holding them, the destructor
+    // calls it for one more attempt to keep them, as a close makes. It shows nothing.
+    std::function<void(std::any& changes)> keepLibraryChangesAtEnd;
 
 private:
     static BusesProperties busLayout();

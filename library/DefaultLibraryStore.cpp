@@ -264,6 +264,15 @@ DefaultLibraryStore::Reading DefaultLibraryStore::read(const juce::File& library
 
 DefaultLibraryStore::State DefaultLibraryStore::load(KelFile& listToWrite)
 {
+    loadLibrary(listToWrite);
+    // What an earlier page's close could not show: said once, by the first page to load.
+    if (const auto noted = takeNote(file); noted.isNotEmpty())
+        notice << (notice.isEmpty() ? "" : "\n") << noted;
+    return currentState;
+}
+
+void DefaultLibraryStore::loadLibrary(KelFile& listToWrite)
+{
     list = &listToWrite;
     failure.clear();
     auto reading = read(file);
@@ -278,20 +287,20 @@ DefaultLibraryStore::State DefaultLibraryStore::load(KelFile& listToWrite)
     currentState = reading.state;
 
     notice = currentState == State::notRead ? asideMessage() : juce::String();
-
-    // What an earlier page's close could not show: said once, by the first page to load.
-    if (const auto noted = takeNote(file); noted.isNotEmpty())
-        notice << (notice.isEmpty() ? "" : "\n") << noted;
-    return currentState;
 }
 
 juce::String DefaultLibraryStore::takeNote(const juce::File& libraryFile)
+{
+    return readNote(libraryFile, true);
+}
+
+juce::String DefaultLibraryStore::readNote(const juce::File& libraryFile, bool remove)
 {
     const auto note = noteFileFor(libraryFile);
     const auto noted = LibraryFile::readWholeFile(note, noteCap);
     if (noted.outcome == LibraryFile::ReadOutcome::missing)
         return {};
-    if (noted.outcome != LibraryFile::ReadOutcome::notRegular)
+    if (remove && noted.outcome != LibraryFile::ReadOutcome::notRegular)
         note.deleteFile();
     const auto* text = (const char*) noted.content.data();
     const auto length = (int) noted.content.size();
@@ -584,6 +593,27 @@ void DefaultLibraryStore::adoptChangesKeptNowhere(ChangesKeptNowhere kept)
     lines.add(failure);
     lines.removeEmptyStrings();
     notice = lines.joinIntoString("\n");
+}
+
+juce::String DefaultLibraryStore::keepChangesAtEnd(const juce::File& defaultFile, ChangesKeptNowhere kept)
+{
+    // The note stays for the page that loads next, but for the close's line that these changes
+    // were kept nowhere: this attempt says anew what became of them where that is needed.
+    juce::StringArray noted;
+    if (kept.note.isNotEmpty() && readNote(defaultFile, false).contains(kept.note))
+    {
+        noted = juce::StringArray::fromLines(takeNote(defaultFile));
+        noted.removeString(kept.note);
+        noted.removeEmptyStrings();
+    }
+
+    KelFile list;
+    DefaultLibraryStore store(defaultFile);
+    store.loadLibrary(list);
+    if (! noted.isEmpty())
+        store.leaveNote(noted.joinIntoString("\n"));
+    store.adoptChangesKeptNowhere(std::move(kept));
+    return store.close();
 }
 
 void DefaultLibraryStore::leaveNote(const juce::String& text) const

@@ -42,7 +42,8 @@ class KelFile;
 // - Changes that could be written neither to the library nor beside it are said, while the page
 //   is open, to be kept nowhere yet and why, so that the user can save them elsewhere. Those a
 //   close kept nowhere are handed out (takeChangesKeptNowhere) for the plug-in instance's next
-//   page to take up as its own (adoptChangesKeptNowhere).
+//   page to take up as its own (adoptChangesKeptNowhere), or, when the instance ends first, for
+//   one more attempt (keepChangesAtEnd).
 //
 // A page that never loaded the default library writes nothing. Message thread only, but for the
 // writing thread, which touches nothing of the page.
@@ -128,6 +129,11 @@ public:
     // changes, made on what the load read; failureText and the notice say that they are not
     // kept anywhere yet, and the next write takes them.
     void adoptChangesKeptNowhere(ChangesKeptNowhere kept);
+    // For a plug-in instance that ends holding changes a close kept nowhere, with no page to take
+    // them up: one more attempt, as a close makes (the library under its lock, else a side file
+    // and a note for the next load). The close's note line about them is taken back. Returns what
+    // went wrong, for the caller's records only; nothing is shown.
+    static juce::String keepChangesAtEnd(const juce::File& defaultFile, ChangesKeptNowhere kept);
 
     // Whether the list holds changes that no landed write holds.
     bool hasUnwrittenChanges() const noexcept;
@@ -191,6 +197,8 @@ private:
         juce::String reason; // unreadable: why, as a phrase after the file's name
     };
 
+    // load without the note, which stays for the page that loads next.
+    void loadLibrary(KelFile& listToWrite);
     static void perform(Job& job);
     void handleAsyncUpdate() override;
     std::unique_ptr<Job> makeJob(int waitForLock);
@@ -202,6 +210,8 @@ private:
     void moveAside(const juce::String& why, bool unreadable);
     bool chooseSideFile(juce::String& error);
     void leaveNote(const juce::String& text) const;
+    // The note's text, as takeNote gives it, removing the note only when asked.
+    static juce::String readNote(const juce::File& libraryFile, bool remove);
     void keptNowhere(const juce::String& why);
     static bool sameFile(const juce::File& candidateTarget, const juce::File& own);
 

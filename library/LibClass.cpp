@@ -130,7 +130,14 @@ LibClass::~LibClass()
     // Changes that could be kept nowhere (a full disk) stay with the plug-in instance, which
     // outlives this window: its next library page takes them up and writes them.
     if (auto kept = defaultLibrary.takeChangesKeptNowhere())
+    {
         processor->libraryChangesKeptNowhere = std::move(*kept);
+        // Should the instance end before another page takes them up, it tries once more.
+        processor->keepLibraryChangesAtEnd = [file = defaultLibrary.defaultFile()](std::any& changes) {
+            if (auto* held = std::any_cast<DefaultLibraryStore::ChangesKeptNowhere>(&changes))
+                DefaultLibraryStore::keepChangesAtEnd(file, std::move(*held));
+        };
+    }
 
     importDialog.reset();
     inputOverlay.reset();

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -58,9 +59,16 @@ LibraryFileLock::LibraryFileLock(const juce::File& libraryFile, int waitMs, cons
     }
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, waitMs);
+    std::optional<bool> everyLockRefused; // asked at the first refusal, once
     for (;;)
     {
-        const auto attempt = AdvisoryLock::tryExclusive(descriptor);
+        auto attempt = AdvisoryLock::tryExclusive(descriptor);
+        if (attempt == AdvisoryLock::Attempt::refused)
+        {
+            if (! everyLockRefused)
+                everyLockRefused = AdvisoryLock::refusesEveryLock(lockFile.getParentDirectory().getFullPathName().toStdString());
+            attempt = *everyLockRefused ? AdvisoryLock::Attempt::unavailable : AdvisoryLock::Attempt::busy;
+        }
         if (attempt != AdvisoryLock::Attempt::busy)
         {
             held = attempt == AdvisoryLock::Attempt::taken;

@@ -1,5 +1,6 @@
 #include "DeviceTestSupport.h"
 #include "device/AtomicFileReplacement.h"
+#include "device/FileLockAnswers.h"
 #include "device/VarnexAudioProcessor.h"
 #include "support/MessagePump.h"
 #include "support/ImmutableFlag.h"
@@ -408,6 +409,81 @@ TEST_F(AtomicFileReplacementTest, ALinkReachedThroughALinkedFolderLeadsWhereTheS
         EXPECT_TRUE(link.isSymbolicLink());
         EXPECT_EQ(filesIn(folder).joinIntoString(" "), "alias hop.p5_l real") << "nothing made beside the alias";
     }
+}
+
+// A link whose target the system cannot follow to a file (a "/" after the file's name, a ".."
+// after a step that does not resolve, such as a missing folder or an unplugged drive's link) is
+// no way to the file its text seems to name: the replacement fails with the system's answer, and
+// that file, the link and the folders are left as they are.
+TEST_F(AtomicFileReplacementTest, ALinkTheSystemCannotFollowReplacesNothingItsTextSeemsToName)
+{
+    const struct
+    {
+        const char* what;
+        const char* target; // of links/lib.p5_l
+        int error;
+    } cases[] = {
+        { "a \"/\" after the file's name", "../data/lib.p5_l/", ENOTDIR },
+        { "\"..\" after a folder that is not there", "../missing/../data/lib.p5_l", ENOENT },
+        { "\"..\" after a link to a drive that is not there", "usb/../../data/lib.p5_l", ENOENT },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto folder = settingsFolder();
+        folder.deleteRecursively();
+        const auto named = folder.getChildFile("data/lib.p5_l");
+        writeFileBytes(named, ascii("five programs"));
+        ASSERT_TRUE(folder.getChildFile("links").createDirectory());
+        const auto path = folder.getFullPathName().toStdString();
+        ASSERT_EQ(::symlink("/nonexistent-varnex-drive/folder", (path + "/links/usb").c_str()), 0);
+        const auto link = folder.getChildFile("links/lib.p5_l");
+        ASSERT_EQ(::symlink(c.target, link.getFullPathName().toRawUTF8()), 0);
+
+        EXPECT_EQ(AtomicFileReplacement::followLinks(link), link) << "followed no further";
+        {
+            AtomicFileReplacement replacement(link);
+            EXPECT_EQ(replacement.temporaryFile(), juce::File());
+            EXPECT_FALSE(replacement.write("new", 3));
+            EXPECT_FALSE(replacement.commit());
+            EXPECT_EQ(replacement.failureReason(), juce::String(std::strerror(c.error)));
+        }
+        EXPECT_FALSE(writeBlockToFile(blockOf("new"), link));
+        EXPECT_EQ(fileBytes(named), ascii("five programs"));
+        EXPECT_TRUE(link.isSymbolicLink());
+        EXPECT_EQ(filesIn(folder).joinIntoString(" "), "data links");
+        EXPECT_EQ(filesIn(folder.getChildFile("data")).joinIntoString(" "), "lib.p5_l");
+        EXPECT_EQ(filesIn(folder.getChildFile("links")).joinIntoString(" "), "lib.p5_l usb");
+    }
+}
+
+// Where every lock is refused (EACCES from a security policy without the lock permission, EIO or
+// EINVAL from some FUSE file systems), nobody can hold the temporary's lock: the replacement
+// goes on without it. Only a lock held by another open file (the clean-up's) stops it.
+TEST_F(AtomicFileReplacementTest, WhereEveryLockIsRefusedTheFileIsStillReplaced)
+{
+    const auto file = settingsFilePath();
+    for (const int error : { EACCES, EIO, EINVAL })
+    {
+        SCOPED_TRACE(std::strerror(error));
+        writeFileBytes(file, ascii("old"));
+        const EveryLockFailing refused(error);
+        AtomicFileReplacement replacement(file);
+        EXPECT_TRUE(replacement.write("new", 3));
+        EXPECT_TRUE(replacement.commit()) << replacement.failureReason();
+        EXPECT_EQ(fileBytes(file), ascii("new"));
+        EXPECT_TRUE(writeBlockToFile(blockOf("groups"), banksFilePath())) << "as the settings files are written";
+        EXPECT_EQ(fileBytes(banksFilePath()), ascii("groups"));
+        EXPECT_EQ(filesIn(settingsFolder()), juce::StringArray(banksFilePath().getFileName(), file.getFileName()))
+            << "no temporary, no other file left";
+    }
+
+    writeFileBytes(file, ascii("old"));
+    const EveryLockFailing held(EWOULDBLOCK);
+    AtomicFileReplacement replacement(file);
+    EXPECT_FALSE(replacement.commit());
+    EXPECT_EQ(replacement.failureReason(), juce::String(std::strerror(EBUSY))) << "a temporary somebody holds";
+    EXPECT_EQ(fileBytes(file), ascii("old"));
 }
 
 // Why a replacement was refused is what the system answered, not a guess from what is found.

@@ -12,7 +12,24 @@
 
 namespace
 {
-using MainCompLibrary = EditorCommandTest;
+class MainCompLibrary : public EditorCommandTest
+{
+protected:
+    // The default library holding `stored`, an addition on the library page of an editor the host
+    // opened, which the host then closes on a full disk, before the page's timed write.
+    void addThenCloseOnAFullDisk(const ByteArray& stored, const ByteArray& added)
+    {
+        libtest::writeFile(defaultLibraryFile(), libtest::libraryImage(stored));
+        auto& editor = openEditor();
+        editor.openPresetManager();
+        auto& content = *editor.libraryWindow()->content;
+        content.showLibraryPage();
+        content.libraryPage->list->addProgramEntry("Added", added);
+
+        const FileSizeLimit fullDisk(0);
+        closeEditor();
+    }
+};
 
 TEST_F(MainCompLibrary, TheFirstOpeningBuildsTheWindowOnThePresetBankPageWithTheImportDialog)
 {
@@ -173,17 +190,7 @@ TEST_F(MainCompLibrary, AnEditorClosedOnAFullDiskLeavesItsLibraryChangesToTheIns
     const auto file = defaultLibraryFile();
     const auto stored = libtest::entries(20);
     const auto added = libtest::entry("Added", 3, 3);
-    libtest::writeFile(file, libtest::libraryImage(stored));
-    {
-        auto& editor = openEditor();
-        editor.openPresetManager();
-        auto& content = *editor.libraryWindow()->content;
-        content.showLibraryPage();
-        content.libraryPage->list->addProgramEntry("Added", added);
-
-        const FileSizeLimit fullDisk(0);
-        closeEditor();
-    }
+    addThenCloseOnAFullDisk(stored, added);
     MessagePump::runFor(50);
     EXPECT_TRUE(files.told.empty());
     EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
@@ -211,5 +218,25 @@ TEST_F(MainCompLibrary, AnEditorClosedOnAFullDiskLeavesItsLibraryChangesToTheIns
     MessagePump::runFor(50);
     EXPECT_FALSE(page.warningLabel.isVisible());
     EXPECT_FALSE(page.inputOverlay->isVisible());
+}
+
+// The same close on a full disk, and then the host closes the project with room on the disk
+// again: the instance ends with no library page opened since, and its addition is on disk.
+TEST_F(MainCompLibrary, AnInstanceEndingWithLibraryChangesKeptNowhereKeepsThemOnceTheDiskHasRoom)
+{
+    const auto file = defaultLibraryFile();
+    const auto stored = libtest::entries(20);
+    const auto added = libtest::entry("Added", 3, 3);
+    addThenCloseOnAFullDisk(stored, added);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(stored));
+
+    main.reset();
+    MessagePump::dispatchPending();
+    processor.reset();
+    MessagePump::runFor(50);
+    EXPECT_TRUE(files.told.empty());
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
+    EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(libtest::joined({ stored, added })));
+    EXPECT_EQ(DefaultLibraryStore::noteFileFor(file).getSize(), 0) << "no note of changes kept nowhere";
 }
 } // namespace

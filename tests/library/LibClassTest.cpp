@@ -1170,6 +1170,72 @@ TEST_F(LibClassTest, ChangesACloseCouldKeepNowhereStayWithTheInstanceForItsNextP
     }
 }
 
+// The instance ends (the host closes the project) still holding changes a close kept nowhere,
+// with no library page opened since: it tries once more, as a close does. With room on the disk
+// again, the addition goes on top of what other instances wrote meanwhile, and the close's note
+// no longer says it was lost; on a disk still full, the library is left as it is.
+TEST_F(LibClassTest, ChangesACloseCouldKeepNowhereAreKeptWhenTheInstanceEndsOnceTheDiskHasRoom)
+{
+    const auto file = defaultLibraryFile();
+    const auto note = DefaultLibraryStore::noteFileFor(file);
+    const auto current = entry("Lead Sound", 6, 8);
+    const auto fromOther = entry("Other", 7, 9);
+    const juce::String lostLine = "The changes made when the library window last closed could not be kept anywhere: \"default_Lib..p5_l\" "
+                                  "could not be written, and no file could be made beside it (File too large).";
+    const struct
+    {
+        const char* what;
+        ByteArray stored;
+        rlim_t room;     // the most a file can hold on the full disk
+        bool roomAtEnd;  // made before the instance ends
+    } cases[] = {
+        { "no room at the close", entries(5), 0, true },
+        { "room for the close's note only", libtest::manyEntries(800), 100000, true },
+        { "still no room at the end", libtest::manyEntries(800), 100000, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        page.reset();
+        processor = std::make_unique<VarnexAudioProcessor>(device, 0, edition);
+        settingsFolder().deleteRecursively();
+        libtest::writeFile(file, libtest::libraryImage(c.stored));
+        page = openPage(*processor);
+        addCurrent(*page, *processor, current);
+        {
+            const FileSizeLimit fullDisk(c.room);
+            page.reset();
+        }
+        ASSERT_EQ(libtest::fileContent(file), libtest::libraryImage(c.stored));
+        ASSERT_TRUE(processor->libraryChangesKeptNowhere.has_value());
+        // Another instance adds meanwhile, and an earlier close of its own left a line too.
+        libtest::writeFile(file, libtest::libraryImage(joined({ c.stored, fromOther })));
+        {
+            juce::FileOutputStream out(note);
+            ASSERT_TRUE(out.openedOk());
+            out.writeText("Another instance's line.\n", false, false, nullptr);
+        }
+
+        {
+            const std::unique_ptr<FileSizeLimit> stillFull(c.roomAtEnd ? nullptr : new FileSizeLimit(c.room));
+            processor.reset();
+        }
+        EXPECT_TRUE(dialogs.told.empty());
+        if (c.roomAtEnd)
+        {
+            EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ c.stored, fromOther, current })));
+            EXPECT_EQ(note.loadFileAsString(), "Another instance's line.\n") << "the close's line taken back, the other kept";
+        }
+        else
+        {
+            EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ c.stored, fromOther })));
+            EXPECT_TRUE(note.loadFileAsString().contains("Another instance's line.\n"));
+            EXPECT_TRUE(note.loadFileAsString().contains(lostLine)) << "said once more where the folder takes a note";
+        }
+        EXPECT_FALSE(file.getSiblingFile("default_Lib (2)..p5_l").exists());
+    }
+}
+
 namespace
 {
 [[noreturn]] void outOfMemory()
@@ -1343,29 +1409,109 @@ TEST_F(LibClassTest, AFolderMadeReadOnlyAfterTheLoadIsSaidToKeepTheChangesNowher
     EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(entries(2)));
 }
 
+// No lock to be had: a lock file that cannot be opened for writing, a file system that cannot
+// lock (ENOLCK), or one (or a security policy) that refuses every lock, a fresh file's too. The
+// page's write, a SAVE to another file and the close all write as they would with the lock.
 TEST_F(LibClassTest, WhereNoLockCanBeHadTheAdditionLandsInTheLibraryWithNoFailureShown)
 {
     const auto file = defaultLibraryFile();
-    const auto current = entry("Lead Sound", 6, 8);
-    for (const bool unwritableLockFile : { true, false })
+    const auto current = entry("Lead Sound", 6, 8), second = entry("Bass Sound", 2, 9);
+    const auto copy = folder.file("copy.p5_l");
+    const struct
     {
-        SCOPED_TRACE(unwritableLockFile ? "a lock file that cannot be opened for writing" : "every lock fails with ENOLCK");
+        const char* what;
+        bool unwritableLockFile;
+        int error; // every lock fails with it; 0: locks work
+    } cases[] = {
+        { "a lock file that cannot be opened for writing", true, 0 },
+        { "every lock fails with ENOLCK", false, ENOLCK },
+        { "every lock refused with EACCES", false, EACCES },
+        { "every lock refused with EIO", false, EIO },
+        { "every lock refused with EINVAL", false, EINVAL },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         page.reset();
         settingsFolder().deleteRecursively();
-        libtest::writeFile(file, libtest::libraryImage(entries(2)));
+        copy.deleteFile();
+        libtest::writeFile(file, libtest::libraryImage(entries(5)));
         std::unique_ptr<libtest::RunningProgramFile> unwritable;
-        if (unwritableLockFile)
+        if (c.unwritableLockFile)
             unwritable = std::make_unique<libtest::RunningProgramFile>(LibraryFileLock::lockFileFor(file));
-        const std::unique_ptr<NoFileLocks> noLocks(unwritableLockFile ? nullptr : new NoFileLocks());
+        const std::unique_ptr<EveryLockFailing> noLocks(c.error != 0 ? new EveryLockFailing(c.error) : nullptr);
 
         page = openPage(*processor);
         addCurrent(*page, *processor, current);
         timedWrite(*page);
         EXPECT_FALSE(overlayShown()) << question();
         EXPECT_FALSE(page->warningLabel.isVisible());
-        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entries(2), current })));
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entries(5), current })));
+
+        click(LibClass::saveButton);
+        ASSERT_TRUE(dialogs.choose(copy));
+        EXPECT_FALSE(overlayShown()) << question();
+        EXPECT_EQ(libtest::fileContent(copy), libtest::libraryImage(joined({ entries(5), current })));
+
+        addCurrent(*page, *processor, second);
+        const auto before = juce::Time::getMillisecondCounter();
         page.reset();
+        EXPECT_LT(juce::Time::getMillisecondCounter() - before, (juce::uint32) DefaultLibraryStore::closeLockWaitMs)
+            << "the close has no lock to wait for";
+        EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ entries(5), current, second })));
         EXPECT_FALSE(file.getSiblingFile("default_Lib (2)..p5_l").exists());
+        EXPECT_FALSE(DefaultLibraryStore::noteFileFor(file).exists());
+    }
+}
+
+// The default library is a link the system cannot follow to a file: nothing is read through it,
+// and the file its text seems to name is no stand-in for it. The page's write fails with the
+// system's answer, the close puts the addition beside the link, and that file is never touched.
+TEST_F(LibClassTest, ALibraryLinkTheSystemCannotFollowLeavesTheFileItsTextNamesAndKeepsTheAdditionBesideIt)
+{
+    const auto file = defaultLibraryFile();
+    const auto data = settingsFolder().getSiblingFile("data");
+    const auto named = data.getChildFile("lib.p5_l");
+    const auto side = file.getSiblingFile("default_Lib (2)..p5_l");
+    const auto current = entry("Lead Sound", 6, 8);
+    const struct
+    {
+        const char* target;
+        int error;
+    } cases[] = {
+        { "../data/lib.p5_l/", ENOTDIR },
+        { "../missing/../data/lib.p5_l", ENOENT },
+        { "usb/../../data/lib.p5_l", ENOENT }, // usb: a link to a drive that is not there
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        page.reset();
+        settingsFolder().deleteRecursively();
+        data.deleteRecursively();
+        libtest::writeFile(named, libtest::libraryImage(entries(5)));
+        ASSERT_TRUE(settingsFolder().createDirectory());
+        ASSERT_EQ(::symlink("/nonexistent-varnex-drive/folder", settingsFolder().getChildFile("usb").getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ(::symlink(c.target, file.getFullPathName().toRawUTF8()), 0);
+
+        page = openPage(*processor);
+        EXPECT_EQ(list().entryTotal(), 0);
+        addCurrent(*page, *processor, current);
+        timedWrite(*page);
+        const juce::String message = "The changes made here are not kept anywhere yet: \"default_Lib..p5_l\" could not be written ("
+                                     + juce::String(std::strerror(c.error))
+                                     + "). Use SAVE to keep the library in another file before closing this window.";
+        EXPECT_EQ(question(), message + " ");
+        EXPECT_EQ(page->warningLabel.getText(), message);
+        answer(Answer::decline);
+        EXPECT_EQ(libtest::fileContent(named), libtest::libraryImage(entries(5)));
+
+        page.reset();
+        EXPECT_TRUE(dialogs.told.empty());
+        EXPECT_EQ(libtest::fileContent(named), libtest::libraryImage(entries(5))) << "byte for byte as it was";
+        EXPECT_EQ(data.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 1) << "nothing made beside it";
+        EXPECT_TRUE(file.isSymbolicLink());
+        EXPECT_EQ(libtest::fileContent(side), libtest::libraryImage(current));
     }
 }
 

@@ -143,6 +143,9 @@ class LibraryFileLockAnswers : public ::testing::TestWithParam<LockAnswerCase>
 };
 } // namespace
 
+// A held lock may be answered with EACCES, EIO or EINVAL as well as EWOULDBLOCK; but a file system
+// or policy that refuses every lock answers so too, also for a fresh file nobody else can hold,
+// and there no lock is to be had at all.
 TEST_P(LibraryFileLockAnswers, OnlyAnAnswerThatNoLockCanBeHadLetsTheWriteGoOnWithoutIt)
 {
     const auto& c = GetParam();
@@ -168,6 +171,8 @@ TEST_P(LibraryFileLockAnswers, OnlyAnAnswerThatNoLockCanBeHadLetsTheWriteGoOnWit
         EXPECT_GE(waited, (juce::uint32) waitMs - 10) << "waited and tried again until the time was up";
     else
         EXPECT_LT(waited, 10000u) << "nothing to wait for";
+    EXPECT_EQ(folder.folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 1)
+        << "nothing but the lock file: a file made to ask whether any lock is granted here leaves no trace";
 
     if (holder == nullptr)
         return;
@@ -183,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
         LockAnswerCase { "HeldAnsweredEWOULDBLOCK", "held lock answered EWOULDBLOCK (flock's own answer)", LockAnswerCase::heldLockAnswered, EWOULDBLOCK, true },
         LockAnswerCase { "HeldAnsweredEACCES", "held lock answered EACCES (POSIX, the SMB client)", LockAnswerCase::heldLockAnswered, EACCES, true },
         LockAnswerCase { "HeldAnsweredEIO", "held lock answered EIO (the SMB client of older kernels)", LockAnswerCase::heldLockAnswered, EIO, true },
-        LockAnswerCase { "EveryLockEACCES", "every lock answered EACCES", LockAnswerCase::everyLockFailing, EACCES, true },
-        LockAnswerCase { "EveryLockEAGAIN", "every lock answered EAGAIN", LockAnswerCase::everyLockFailing, EAGAIN, true },
-        LockAnswerCase { "EveryLockEIO", "every lock answered EIO", LockAnswerCase::everyLockFailing, EIO, true },
-        LockAnswerCase { "EveryLockEINVAL", "every lock answered EINVAL", LockAnswerCase::everyLockFailing, EINVAL, true },
-        LockAnswerCase { "EveryLockUnknownErrno", "every lock answered an errno nobody knows", LockAnswerCase::everyLockFailing, 4095, true },
+        LockAnswerCase { "EveryLockEACCES", "every lock answered EACCES (a security policy without the lock permission)", LockAnswerCase::everyLockFailing, EACCES, false },
+        LockAnswerCase { "EveryLockEAGAIN", "every lock answered EAGAIN, which only a held lock gives", LockAnswerCase::everyLockFailing, EAGAIN, true },
+        LockAnswerCase { "EveryLockEIO", "every lock answered EIO (some FUSE file systems)", LockAnswerCase::everyLockFailing, EIO, false },
+        LockAnswerCase { "EveryLockEINVAL", "every lock answered EINVAL (some FUSE file systems)", LockAnswerCase::everyLockFailing, EINVAL, false },
+        LockAnswerCase { "EveryLockUnknownErrno", "every lock answered an errno nobody knows", LockAnswerCase::everyLockFailing, 4095, false },
         LockAnswerCase { "EveryLockENOLCK", "every lock answered ENOLCK", LockAnswerCase::everyLockFailing, ENOLCK, false },
         LockAnswerCase { "EveryLockEOPNOTSUPP", "every lock answered EOPNOTSUPP (ENOTSUP)", LockAnswerCase::everyLockFailing, EOPNOTSUPP, false },
         LockAnswerCase { "EveryLockENOSYS", "every lock answered ENOSYS", LockAnswerCase::everyLockFailing, ENOSYS, false },
