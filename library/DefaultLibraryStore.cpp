@@ -603,7 +603,7 @@ juce::String DefaultLibraryStore::keepChangesAtEnd(const juce::File& defaultFile
     if (kept.note.isNotEmpty() && readNote(defaultFile, false).contains(kept.note))
     {
         noted = juce::StringArray::fromLines(takeNote(defaultFile));
-        noted.removeString(kept.note);
+        noted.remove(noted.indexOf(kept.note)); // that close's line only: another may read the same
         noted.removeEmptyStrings();
     }
 
@@ -616,7 +616,7 @@ juce::String DefaultLibraryStore::keepChangesAtEnd(const juce::File& defaultFile
     return store.close();
 }
 
-void DefaultLibraryStore::leaveNote(const juce::String& text) const
+bool DefaultLibraryStore::leaveNote(const juce::String& text) const
 {
 #if ! JUCE_WINDOWS
     // Appended in one write, so the notes of two closing pages never mix; a line the disk took
@@ -624,18 +624,20 @@ void DefaultLibraryStore::leaveNote(const juce::String& text) const
     const auto line = (text + "\n").toStdString();
     const int fd = ::open(noteFileFor(file).getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return;
+        return false;
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
     const auto written = ::write(fd, line.data(), line.size());
-    if (written != (ssize_t) line.size() && sized)
+    const bool landed = written == (ssize_t) line.size();
+    if (! landed && sized)
     {
         const int truncated = ::ftruncate(fd, before.st_size);
         juce::ignoreUnused(truncated);
     }
     ::close(fd);
+    return landed;
 #else
-    noteFileFor(file).appendText(text + "\n");
+    return noteFileFor(file).appendText(text + "\n");
 #endif
 }
 
@@ -672,7 +674,8 @@ juce::String DefaultLibraryStore::close()
     {
         // Kept nowhere: the next page to load says so, where the folder still takes a note.
         keptNowhereNote = "The changes made when the library window last closed could not be kept anywhere: " + failureWhy + ".";
-        leaveNote(keptNowhereNote);
+        if (! leaveNote(keptNowhereNote))
+            keptNowhereNote.clear(); // not in the note: nothing there is this close's to take back
         return defaultFailure.isNotEmpty() ? defaultFailure : failure;
     }
     if (! movedAtClose)

@@ -119,8 +119,9 @@ public:
     {
         LibraryJournal changes;
         juce::String why;
-        // The line the close left in the note for whichever page loads next: the page that takes
-        // the changes up says instead that they are not kept anywhere yet.
+        // The line the close left in the note for whichever page loads next (empty where the note
+        // did not take it): the page that takes the changes up says instead that they are not
+        // kept anywhere yet.
         juce::String note;
     };
     // After close: the changes it kept nowhere, taken out of the list; none when all were kept.
@@ -209,7 +210,8 @@ private:
     bool movesAside(const Taken& taken);
     void moveAside(const juce::String& why, bool unreadable);
     bool chooseSideFile(juce::String& error);
-    void leaveNote(const juce::String& text) const;
+    // Appends a line to the note; whether it landed whole.
+    bool leaveNote(const juce::String& text) const;
     // The note's text, as takeNote gives it, removing the note only when asked.
     static juce::String readNote(const juce::File& libraryFile, bool remove);
     void keptNowhere(const juce::String& why);
@@ -226,7 +228,7 @@ private:
     juce::String failure;
     // Why the changes are kept nowhere, as a clause ("... could not be written (...)").
     juce::String failureWhy;
-    // The note's line of a close that kept the changes nowhere.
+    // The note's line of a close that kept the changes nowhere, where it landed.
     juce::String keptNowhereNote;
     juce::String notice;
     bool merged = false;

@@ -1208,12 +1208,13 @@ TEST_F(LibClassTest, ChangesACloseCouldKeepNowhereAreKeptWhenTheInstanceEndsOnce
         }
         ASSERT_EQ(libtest::fileContent(file), libtest::libraryImage(c.stored));
         ASSERT_TRUE(processor->libraryChangesKeptNowhere.has_value());
-        // Another instance adds meanwhile, and an earlier close of its own left a line too.
+        // Another instance adds meanwhile; a close of its own on the same full disk left the very
+        // line this close may have left.
         libtest::writeFile(file, libtest::libraryImage(joined({ c.stored, fromOther })));
         {
             juce::FileOutputStream out(note);
             ASSERT_TRUE(out.openedOk());
-            out.writeText("Another instance's line.\n", false, false, nullptr);
+            out.writeText(lostLine + "\n", false, false, nullptr);
         }
 
         {
@@ -1221,16 +1222,16 @@ TEST_F(LibClassTest, ChangesACloseCouldKeepNowhereAreKeptWhenTheInstanceEndsOnce
             processor.reset();
         }
         EXPECT_TRUE(dialogs.told.empty());
+        const auto noted = juce::StringArray::fromLines(note.loadFileAsString().trimEnd());
         if (c.roomAtEnd)
         {
             EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ c.stored, fromOther, current })));
-            EXPECT_EQ(note.loadFileAsString(), "Another instance's line.\n") << "the close's line taken back, the other kept";
+            EXPECT_EQ(noted, juce::StringArray(lostLine)) << "this close's line taken back, the other instance's kept";
         }
         else
         {
             EXPECT_EQ(libtest::fileContent(file), libtest::libraryImage(joined({ c.stored, fromOther })));
-            EXPECT_TRUE(note.loadFileAsString().contains("Another instance's line.\n"));
-            EXPECT_TRUE(note.loadFileAsString().contains(lostLine)) << "said once more where the folder takes a note";
+            EXPECT_EQ(noted, juce::StringArray(lostLine, lostLine)) << "said once more where the folder takes a note";
         }
         EXPECT_FALSE(file.getSiblingFile("default_Lib (2)..p5_l").exists());
     }
