@@ -70,3 +70,12 @@ bool AdvisoryLock::refusesEveryLock(const std::string& folder)
     ::close(fd);
     return refused;
 }
+
+AdvisoryLock::Attempt AdvisoryLock::settled(Attempt attempt, const std::string& folder, std::optional<bool>& everyLockRefused)
+{
+    if (attempt != Attempt::refused)
+        return attempt;
+    if (! everyLockRefused)
+        everyLockRefused = refusesEveryLock(folder);
+    return *everyLockRefused ? Attempt::unavailable : Attempt::busy;
+}

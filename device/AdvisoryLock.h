@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 // An attempt at an exclusive advisory lock (flock) on an open file, without waiting. Writers of a
@@ -15,7 +16,7 @@
 // or SELinux policy without the lock permission answers EACCES, some FUSE file systems EIO or
 // EINVAL), where nobody can hold one. Such an answer is `refused`: a held lock where this file
 // system locks at all, no lock to be had where a fresh file of our own, which nobody else can
-// hold, is refused as well (refusesEveryLock asks that, once per writer).
+// hold, is refused as well (settled asks that, once per writer).
 //
 // On local file systems a read-only descriptor locks as well as a writable one. Not on NFS: its
 // client takes flock as a write lock, which a read-only descriptor cannot have (EBADF); that
@@ -37,6 +38,11 @@ public:
     // there, which nobody else can hold, is refused too. False where no such file can be made, as
     // a refusal may then still be another holder's lock. The file leaves no trace.
     static bool refusesEveryLock(const std::string& folder);
+
+    // An attempt with a refusal settled for a file in `folder`: busy where that file system locks
+    // at all, unavailable where it refuses every lock. `everyLockRefused` keeps the answer, so a
+    // writer that tries again asks only once; any other attempt is given back as it is.
+    static Attempt settled(Attempt attempt, const std::string& folder, std::optional<bool>& everyLockRefused);
 
     // The call that takes the lock, ::flock unless a test puts another in place (one that fails
     // as a file system without locks does, or answers a held lock as another file system does).

@@ -309,11 +309,11 @@ AtomicFileReplacement::AtomicFileReplacement(const juce::File& file)
     // refuses every lock, leaves it unlocked: the clean-up then never takes it for a leftover (it
     // cannot lock it either), and the file is written as before. Only a clean-up's lock on it
     // stops the replacement.
+    std::optional<bool> everyLockRefused;
     if (descriptor < 0)
         failWith(EEXIST);
-    else if (const auto attempt = AdvisoryLock::tryExclusive(descriptor);
-             attempt == AdvisoryLock::Attempt::busy
-             || (attempt == AdvisoryLock::Attempt::refused && ! AdvisoryLock::refusesEveryLock(folder.getFullPathName().toStdString())))
+    else if (AdvisoryLock::settled(AdvisoryLock::tryExclusive(descriptor), folder.getFullPathName().toStdString(), everyLockRefused)
+             == AdvisoryLock::Attempt::busy)
         failWith(EBUSY);
 }
 

@@ -599,18 +599,20 @@ juce::String DefaultLibraryStore::keepChangesAtEnd(const juce::File& defaultFile
 {
     // The note stays for the page that loads next, but for the close's line that these changes
     // were kept nowhere: this attempt says anew what became of them where that is needed.
-    juce::StringArray noted;
-    if (kept.note.isNotEmpty() && readNote(defaultFile, false).contains(kept.note))
+    // Only that close's line: another instance's close may have left the very same one.
+    auto noted = juce::StringArray::fromLines(readNote(defaultFile, false));
+    const int closeLine = kept.note.isEmpty() ? -1 : noted.indexOf(kept.note);
+    if (closeLine >= 0)
     {
-        noted = juce::StringArray::fromLines(takeNote(defaultFile));
-        noted.remove(noted.indexOf(kept.note)); // that close's line only: another may read the same
+        noteFileFor(defaultFile).deleteFile();
+        noted.remove(closeLine);
         noted.removeEmptyStrings();
     }
 
     KelFile list;
     DefaultLibraryStore store(defaultFile);
     store.loadLibrary(list);
-    if (! noted.isEmpty())
+    if (closeLine >= 0 && ! noted.isEmpty())
         store.leaveNote(noted.joinIntoString("\n"));
     store.adoptChangesKeptNowhere(std::move(kept));
     return store.close();

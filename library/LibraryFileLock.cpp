@@ -59,16 +59,11 @@ LibraryFileLock::LibraryFileLock(const juce::File& libraryFile, int waitMs, cons
     }
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, waitMs);
-    std::optional<bool> everyLockRefused; // asked at the first refusal, once
+    const auto folder = lockFile.getParentDirectory().getFullPathName().toStdString();
+    std::optional<bool> everyLockRefused;
     for (;;)
     {
-        auto attempt = AdvisoryLock::tryExclusive(descriptor);
-        if (attempt == AdvisoryLock::Attempt::refused)
-        {
-            if (! everyLockRefused)
-                everyLockRefused = AdvisoryLock::refusesEveryLock(lockFile.getParentDirectory().getFullPathName().toStdString());
-            attempt = *everyLockRefused ? AdvisoryLock::Attempt::unavailable : AdvisoryLock::Attempt::busy;
-        }
+        const auto attempt = AdvisoryLock::settled(AdvisoryLock::tryExclusive(descriptor), folder, everyLockRefused);
         if (attempt != AdvisoryLock::Attempt::busy)
         {
             held = attempt == AdvisoryLock::Attempt::taken;

@@ -13,13 +13,13 @@
 // Only another writer's lock keeps a writer waiting, however the file system says the lock is
 // held (EWOULDBLOCK, EACCES, EIO: see AdvisoryLock); an answer that a file system refusing every
 // lock gives as well counts as held only where a fresh file of the writer's own, beside the lock
-// file, can be locked. A lock file this user may not write (made by
-// a host run under another account) is locked through a read-only descriptor, where the file
-// system allows that (local ones do; NFS does not). Where there is no lock to be had at all (the
-// lock file cannot be opened, its name is taken by something other than a regular file, such as
-// a named pipe, or the file system cannot lock, as on some network homes, or refuses every lock,
-// as under a security policy without the lock permission), the writer goes on
-// without it, as writers did before there was a lock. Opening the lock file never waits.
+// file, can be locked. A lock file this user may not write (made by a host run under another
+// account) is locked through a read-only descriptor, where the file system allows that (local
+// ones do; NFS does not). Where there is no lock to be had at all (the lock file cannot be opened,
+// its name is taken by something other than a regular file, such as a named pipe, or the file
+// system cannot lock, as on some network homes, or refuses every lock, as under a security policy
+// without the lock permission), the writer goes on without it, as writers did before there was a
+// lock. Opening the lock file never waits.
 //
 // Taking it never blocks for long: it is tried again every few milliseconds until it is held, the
 // time is up, or `cancelled` turns true. Each object has its own open file, so two pages of one
