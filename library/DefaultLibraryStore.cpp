@@ -68,9 +68,9 @@ bool nameTaken(const juce::File& file)
 #endif
 }
 
-DefaultLibraryStore::Fingerprint fingerprintOf(const uint8_t* data, size_t size)
+DefaultLibraryStore::SeenContent seenContent(ByteArray bytes)
 {
-    return { true, (juce::int64) size, contentHash(data, size) };
+    return { true, std::move(bytes) };
 }
 
 juce::String inParentheses(const juce::String& systemError)
@@ -96,7 +96,7 @@ struct DefaultLibraryStore::Job
     bool shared = true;    // the default library: locked, and merged with what others wrote
     ByteArray library;     // the page's library when the write started
     LibraryJournal changes; // the page's changes that no landed write holds
-    Fingerprint known;
+    SeenContent known;
     int waitForLock = 0;
     std::atomic<bool> cancelled { false };
 
@@ -104,7 +104,7 @@ struct DefaultLibraryStore::Job
     juce::String reason;      // unreadable: why, as a phrase after the file's name
     juce::String systemError; // failed: why, in the system's words
     std::optional<ByteArray> mergedLibrary;
-    Fingerprint written;
+    SeenContent written;
 
     std::mutex mutex;
     std::condition_variable finished;
@@ -174,7 +174,7 @@ bool DefaultLibraryStore::chooseSideFile(juce::String& error)
         {
             case Creation::created:
                 chosenSideFile = candidate;
-                known = fingerprintOf(nullptr, 0);
+                known = seenContent({});
                 return true;
             case Creation::taken:
                 continue; // whatever has the name, a link to nowhere included, is left alone
@@ -236,7 +236,7 @@ bool DefaultLibraryStore::hasUnwrittenChanges() const noexcept
 DefaultLibraryStore::Reading DefaultLibraryStore::read(const juce::File& libraryFile)
 {
     Reading reading;
-    const auto whole = LibraryFile::readWholeFile(libraryFile);
+    auto whole = LibraryFile::readWholeFile(libraryFile);
     if (whole.outcome == LibraryFile::ReadOutcome::missing)
     {
         reading.state = State::readWhole;
@@ -258,7 +258,7 @@ DefaultLibraryStore::Reading DefaultLibraryStore::read(const juce::File& library
     }
     reading.state = State::readWhole;
     reading.entries = std::move(*entries);
-    reading.fingerprint = fingerprintOf(whole.content.data(), whole.content.size());
+    reading.seen = seenContent(std::move(whole.content));
     return reading;
 }
 
@@ -278,7 +278,7 @@ void DefaultLibraryStore::loadLibrary(KelFile& listToWrite)
     auto reading = read(file);
     reason = reading.reason;
     reasonIsUnreadable = true;
-    known = reading.fingerprint;
+    known = std::move(reading.seen);
 
     if (! reading.exists)
         list->journal.clear();
@@ -327,7 +327,9 @@ std::unique_ptr<DefaultLibraryStore::Job> DefaultLibraryStore::makeJob(int waitF
     job->library = list->library;
     job->changes = std::move(list->journal);
     list->journal.clear();
-    job->known = known;
+    // Moved, not copied: copying or freeing 16 MiB here would cost the message thread about a
+    // millisecond. The write reuses their buffer, and they come back when nothing landed.
+    job->known = std::move(known);
     job->waitForLock = waitForLock;
     return job;
 }
@@ -353,6 +355,7 @@ bool DefaultLibraryStore::begin(std::unique_ptr<Job> job)
     {
         // No thread to write with just now (out of threads or memory): the changes are the
         // page's again, for the next try, and no job is left running that nothing will end.
+        known = std::move(running->known);
         list->journal.prepend(std::move(running->changes));
         running.reset();
         return false;
@@ -419,13 +422,11 @@ void DefaultLibraryStore::perform(Job& job)
             job.reason = LibraryFile::refusalReason(disk);
             return;
         }
-        const bool same = job.known.exists && (juce::int64) disk.content.size() == job.known.size
-                          && contentHash(disk.content.data(), disk.content.size()) == job.known.hash;
-        if (! same)
+        if (! job.known.isExactly(disk.content))
         {
             // An empty library is written as its two markers: a file of 0 bytes where this page
             // saw programs was cut short, and its programs are only in the page now.
-            const bool emptied = disk.content.empty() && job.known.exists && job.known.size > 2 * LibraryFile::markerSize;
+            const bool emptied = disk.content.empty() && job.known.exists && job.known.bytes.size() > 2 * LibraryFile::markerSize;
             const auto onDisk = emptied ? std::nullopt : LibraryFile::wholeLibraryEntries(disk.content);
             if (! onDisk)
             {
@@ -461,7 +462,12 @@ void DefaultLibraryStore::perform(Job& job)
         return;
     }
 
-    job.written = fingerprintOf(static_cast<const uint8_t*>(image.getData()), image.getSize());
+    // What the page has seen now, in the buffer of the bytes it replaces: a fresh 16 MiB for every
+    // write was measured to slow the message thread's share of the next one by a fifth.
+    const auto* imageBytes = static_cast<const uint8_t*>(image.getData());
+    job.known.bytes.assign(imageBytes, imageBytes + image.getSize());
+    job.written = seenContent(std::move(job.known.bytes));
+    job.known = {};
     job.ending = Ending::written;
 }
 
@@ -473,7 +479,7 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
     switch (job->ending)
     {
         case Ending::written:
-            known = job->written;
+            known = std::move(job->written);
             failure.clear();
             failureWhy.clear();
             if (job->target == chosenSideFile)
@@ -495,6 +501,7 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
         case Ending::unreadable:
         case Ending::tooLarge:
             // Nothing landed: the changes are the page's to write again.
+            known = std::move(job->known);
             list->journal.prepend(std::move(job->changes));
             if (job->ending == Ending::failed && job->target == chosenSideFile && ! sideFileWritten)
                 // The side file is still the empty placeholder, removed at the end: none was made.

@@ -24,13 +24,14 @@ class KelFile;
 //   same holds when the file goes bad during the session (cut short, grown past the read cap, a
 //   folder in its place) or when this page's changes would take it past the cap.
 // - A write takes the library's lock (LibraryFileLock), then reads the file on disk and compares
-//   its size and content hash with what this page last read or wrote there, every time (a file's
-//   inode and times can come back the same after another instance's writes). When another
-//   instance rewrote it meanwhile, the page's own changes (the list's journal) are applied to what
-//   the file now holds, and the result is written and taken into the list; the other instance's
-//   work stays. The lock is held until the new file is renamed into place, so no other writer can
-//   slip in between. A file emptied to 0 bytes under a page that saw programs in it counts as cut
-//   short, not as an empty library.
+//   it byte for byte with what this page last read or wrote there, every time (a file's inode and
+//   times can come back the same after another instance's writes, and so can a fast hash of its
+//   bytes after two renames of one character each). When another instance rewrote it meanwhile,
+//   the page's own changes (the list's journal) are applied to what the file now holds, and the
+//   result is written and taken into the list; the other instance's work stays. The lock is held
+//   until the new file is renamed into place, so no other writer can slip in between. A file
+//   emptied to 0 bytes under a page that saw programs in it counts as cut short, not as an empty
+//   library.
 // - The file work runs on a thread of the store's, one write at a time; the message thread only
 //   hands over a copy of the library and the journal and takes the outcome back. The page
 //   forgets its changes only when a write holding them has landed; a write that found the lock
@@ -62,12 +63,15 @@ public:
     static constexpr int lockWaitMs = 1000;
     static constexpr int closeLockWaitMs = 1500;
 
-    // What this page last read from, or wrote to, the file it writes.
-    struct Fingerprint
+    // What this page last read from, or wrote to, the file it writes: its bytes, whole, since
+    // nothing shorter tells every rewrite by another instance from none.
+    struct SeenContent
     {
         bool exists = false;
-        juce::int64 size = 0;
-        uint64_t hash = 0;
+        ByteArray bytes;
+
+        // Whether the file's content is exactly what was seen.
+        bool isExactly(const ByteArray& content) const { return exists && bytes == content; }
     };
 
     // What a default library file holds, as its load takes it: a missing file is readWhole with
@@ -79,7 +83,7 @@ public:
         bool exists = false;
         ByteArray entries;
         juce::String reason;
-        Fingerprint fingerprint;
+        SeenContent seen;
     };
     static Reading read(const juce::File& libraryFile);
 
@@ -224,7 +228,7 @@ private:
     bool reasonIsUnreadable = true;
     juce::File chosenSideFile;
     bool sideFileWritten = false;
-    Fingerprint known;
+    SeenContent known;
     juce::String failure;
     // Why the changes are kept nowhere, as a clause ("... could not be written (...)").
     juce::String failureWhy;

@@ -42,9 +42,9 @@ bool appendEntryIfNew(ByteArray& block, const uint8_t* entry, int length);
 ByteArray distinctEntries(const uint8_t* records, size_t count);
 
 // A 64-bit hash of the bytes (FNV-1a over 8-byte words, then MurmurHash3's finaliser): the key of
-// the entry sets here, and with the size the fingerprint by which the library page tells whether
-// another instance rewrote the library file since it read it. Not meant to resist a forger, only
-// to tell files apart; any one changed word always changes it.
+// the entry sets here, which compare the entries themselves as well. Equal hashes never mean
+// equal bytes: any one changed word always changes it, but two changes in the high bytes of
+// words (the 2nd and 10th characters of names in a library file) cancel out about once in 255.
 uint64_t contentHash(const uint8_t* data, size_t size) noexcept;
 
 // Hashing and comparing entries (pointers to 128 bytes) by their content, for hash containers.

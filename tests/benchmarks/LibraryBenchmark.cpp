@@ -2,7 +2,8 @@
 // rows by a category, and one paint of the list as the library page shows it; the import of a
 // library file of 131,000 entries (close to the 16 MiB that can be read back); the message
 // thread's share of one write of the default library (10,000 entries, and the 16 MiB that can be
-// read back); and merging a page's changes into a library of many equal entries.
+// read back); the store's check that the file holds exactly what the page last saw, at 16 MiB;
+// and merging a page's changes into a library of many equal entries.
 
 #include "library/DefaultLibraryStore.h"
 #include "library/KelFile.h"
@@ -158,6 +159,19 @@ void WriteLibraryMessageThreadShare(benchmark::State& state)
     LibraryFileLock::lockFileFor(file).deleteFile();
 }
 
+// The store's thread compares the whole file with what the page last read or wrote before each
+// write: here a library of 16 MiB that is the same to the last byte, the longest the check takes.
+void CompareWithSeenLibrary(benchmark::State& state)
+{
+    const auto image = LibraryFile::image(largeLibrary(LibraryFile::maxEntries));
+    const auto* bytes = static_cast<const uint8_t*>(image.getData());
+    const DefaultLibraryStore::SeenContent seen { true, ByteArray(bytes, bytes + image.getSize()) };
+    const ByteArray onDisk(bytes, bytes + image.getSize());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(seen.isExactly(onDisk));
+    state.SetBytesProcessed(state.iterations() * (int64_t) onDisk.size());
+}
+
 // A page that removes half of 100,000 equal entries, merged into what another instance wrote:
 // the removals find the first equal entry left in logarithmic time, not by shifting a list.
 void MergeIntoRepeatedEntries(benchmark::State& state)
@@ -185,4 +199,5 @@ BENCHMARK(ImportLibraryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintList)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteLibraryMessageThreadShare)->Arg(10000)->Arg(LibraryFile::maxEntries)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CompareWithSeenLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeIntoRepeatedEntries)->Unit(benchmark::kMillisecond);

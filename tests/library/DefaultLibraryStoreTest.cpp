@@ -48,6 +48,15 @@ bool addAndWrite(DefaultLibraryStore& store, KelFile& list, const ByteArray& ent
     list.addProgramEntry(entryNameText(entry, 0), entry);
     return store.write();
 }
+
+// The programs' names, in library order, so that a failure says which programs differ.
+std::vector<std::string> namesIn(const ByteArray& library)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < entryCount(library); ++i)
+        names.push_back(entryNameText(library, i).trimEnd().toStdString());
+    return names;
+}
 } // namespace
 
 TEST(DefaultLibraryStore, SideFilesAreNumberedBeforeTheDotsAndNeverReplaceAFile)
@@ -358,6 +367,50 @@ TEST(DefaultLibraryStore, AnotherPagesRewriteOfTheSameSizeIsMergedNotWrittenOver
     EXPECT_EQ(entryNameText(listA.library, 2).trimEnd(), "Renamed by A2");
 }
 
+TEST(DefaultLibraryStore, RenamesThatKeepTheFilesSizeAndHashAreMergedNotWrittenOver)
+{
+    // Forty programs "Strings 01" to "Strings 40". Each rename below changes the 10th character of
+    // a name, which lies in the high byte of one of the file's 8-byte words; together they leave
+    // the file's size and its 64-bit contentHash as they were. Only the bytes tell that A wrote.
+    ByteArray strings;
+    for (int k = 0; k < 40; ++k)
+    {
+        const auto program = entry(juce::String::formatted("Strings %02d", k + 1).toRawUTF8(), 5, k);
+        strings.insert(strings.end(), program.begin(), program.end());
+    }
+    TemporaryFolder folder;
+    const auto file = folder.file("default_Lib..p5_l");
+    writeFile(file, libraryImage(strings));
+    KelFile listA, listB;
+    DefaultLibraryStore a(file), b(file);
+    ASSERT_EQ(a.load(listA), DefaultLibraryStore::State::readWhole);
+    ASSERT_EQ(b.load(listB), DefaultLibraryStore::State::readWhole);
+
+    listA.renameEntry(0, "Strings 04", -1);
+    listA.renameEntry(13, "Strings 13", -1);
+    ASSERT_TRUE(a.write());
+    const auto before = libraryImage(strings), afterA = fileContent(file);
+    ASSERT_NE(afterA, before);
+    ASSERT_EQ(afterA.size(), before.size());
+    ASSERT_EQ(contentHash(afterA.data(), afterA.size()), contentHash(before.data(), before.size()))
+        << "the renames no longer collide, so this test shows nothing";
+
+    const auto brass = entry("Brass 01", 12, 40);
+    EXPECT_TRUE(addAndWrite(b, listB, brass));
+    EXPECT_EQ(b.failureText(), "");
+    const auto onDisk = namesIn(LibraryFile::wholeLibraryEntries(fileContent(file)).value_or(ByteArray()));
+    ASSERT_EQ(onDisk.size(), 41u);
+    EXPECT_EQ(onDisk[0], "Strings 04");
+    EXPECT_EQ(onDisk[13], "Strings 13");
+    EXPECT_EQ(onDisk[40], "Brass 01");
+    const auto expected = joined({ listA.library, brass });
+    EXPECT_EQ(onDisk, namesIn(expected)) << "A's renames kept, in A's order, B's addition after them";
+    EXPECT_EQ(fileContent(file), libraryImage(expected));
+    EXPECT_EQ(namesIn(listB.library), namesIn(expected)) << "B's page shows A's renames";
+    EXPECT_EQ(listB.library, expected);
+    EXPECT_TRUE(b.lastWriteMerged());
+}
+
 TEST(DefaultLibraryStore, WhereNoLockCanBeHadTheLibraryIsWrittenAsBeforeTheLock)
 {
     struct Case
@@ -474,6 +527,55 @@ TEST(DefaultLibraryStore, AWriteWhoseThreadCannotStartKeepsItsChangesForTheNextT
         EXPECT_TRUE(page.store.write());
         EXPECT_EQ(fileContent(page.file), libraryImage(joined({ entries(2), added })));
         EXPECT_EQ(page.store.failureText(), "");
+    }
+}
+
+TEST(DefaultLibraryStore, AWriteThatLandedNothingLeavesThePageKnowingWhatItSaw)
+{
+    // Only what the page last saw tells a library emptied to 0 bytes (cut short: its programs
+    // are only in the page now) from one that was empty: a write that lands nothing keeps it.
+    const Watchdog watchdog(60);
+    enum Miss { noThread, fullDisk, lockHeld };
+    const std::pair<const char*, Miss> cases[] = {
+        { "no thread could start", noThread },
+        { "the disk was full", fullDisk },
+        { "another instance held the lock", lockHeld },
+    };
+    for (const auto& [what, miss] : cases)
+    {
+        SCOPED_TRACE(what);
+        LoadedDefault page(entries(2));
+        page.list.addProgramEntry("Added", entry("Added", 3, 3));
+        const auto pageLibrary = page.list.library;
+        switch (miss)
+        {
+            case noThread:
+                DefaultLibraryStore::beforeThreadStart = outOfThreads;
+                EXPECT_FALSE(page.store.startWrite());
+                DefaultLibraryStore::beforeThreadStart = nullptr;
+                break;
+            case fullDisk:
+            {
+                const FileSizeLimit limit(0);
+                EXPECT_FALSE(page.store.write());
+                break;
+            }
+            case lockHeld:
+            {
+                const LibraryFileLock other(page.file, 0);
+                ASSERT_TRUE(other.isHeld());
+                ASSERT_TRUE(page.store.startWrite());
+                ASSERT_TRUE(page.store.completeWrite(-1));
+                break;
+            }
+        }
+        ASSERT_TRUE(page.store.hasUnwrittenChanges());
+
+        writeFile(page.file, {});
+        EXPECT_TRUE(page.store.write());
+        EXPECT_EQ(page.store.state(), DefaultLibraryStore::State::notRead);
+        EXPECT_EQ(fileContent(page.side), libraryImage(pageLibrary)) << "the stored programs are kept beside";
+        EXPECT_EQ(page.file.getSize(), 0);
     }
 }
 
