@@ -96,7 +96,7 @@ struct DefaultLibraryStore::Job
     bool shared = true;    // the default library: locked, and merged with what others wrote
     ByteArray library;     // the page's library when the write started
     LibraryJournal changes; // the page's changes that no landed write holds
-    SeenContent known;
+    SeenContent known;      // the file as the page last saw it; what was written, once it landed
     int waitForLock = 0;
     std::atomic<bool> cancelled { false };
 
@@ -104,7 +104,6 @@ struct DefaultLibraryStore::Job
     juce::String reason;      // unreadable: why, as a phrase after the file's name
     juce::String systemError; // failed: why, in the system's words
     std::optional<ByteArray> mergedLibrary;
-    SeenContent written;
 
     std::mutex mutex;
     std::condition_variable finished;
@@ -466,8 +465,7 @@ void DefaultLibraryStore::perform(Job& job)
     // write was measured to slow the message thread's share of the next one by a fifth.
     const auto* imageBytes = static_cast<const uint8_t*>(image.getData());
     job.known.bytes.assign(imageBytes, imageBytes + image.getSize());
-    job.written = seenContent(std::move(job.known.bytes));
-    job.known = {};
+    job.known.exists = true;
     job.ending = Ending::written;
 }
 
@@ -476,10 +474,11 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
     auto job = std::move(running);
     merged = false;
     const Taken taken { job->ending, job->shared, job->reason };
+    // What the page has now seen of the file: what landed, or what it saw before the write.
+    known = std::move(job->known);
     switch (job->ending)
     {
         case Ending::written:
-            known = std::move(job->written);
             failure.clear();
             failureWhy.clear();
             if (job->target == chosenSideFile)
@@ -501,7 +500,6 @@ DefaultLibraryStore::Taken DefaultLibraryStore::takeOutcome()
         case Ending::unreadable:
         case Ending::tooLarge:
             // Nothing landed: the changes are the page's to write again.
-            known = std::move(job->known);
             list->journal.prepend(std::move(job->changes));
             if (job->ending == Ending::failed && job->target == chosenSideFile && ! sideFileWritten)
                 // The side file is still the empty placeholder, removed at the end: none was made.
